@@ -1,0 +1,82 @@
+// Program entry: brings the platform up in its fixed order, loads the
+// assets, then alternates between the main menu and games. The one place
+// where fatal errors end the program.
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "render/gfx.h"
+
+namespace {
+
+const char* VERSION = "152648_2013-07-30";
+
+void start_up(int argc, char** argv)
+{
+    std::printf("NOXA version %s\n", VERSION);
+    std::fflush(stdout);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        throw std::runtime_error(std::string("Can not init SDL: ") + SDL_GetError());
+    open_pack("noxa.dat");
+    std::srand(unsigned(std::time(nullptr)));
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "NOXA (%s)", VERSION);
+    SDL_WM_SetCaption(caption, caption);
+    bool windowed = argc >= 2 && std::strcmp(argv[1], "-window") == 0;
+    if (windowed)
+        enable_fp_traps();
+    script_init();
+    read_settings();
+    open_window(windowed);
+    glewInit();
+    if (!GLEW_VERSION_1_5)
+        throw std::runtime_error("Time to update your graphics card - OpenGL 1.5 required!");
+    if (quality < 0) {
+        quality = GLEW_VERSION_2_0 ? 1 : 0;
+        if (GLEW_VERSION_3_1)
+            quality = 2;
+    }
+    std::printf("Quality level: %d\n", quality);
+    std::fflush(stdout);
+    glDepthFunc(GL_LESS);
+    check_gl_errors();
+}
+
+// Until the menu and the game arrive: an empty frame loop that Escape ends.
+void idle_loop()
+{
+    for (;;) {
+        SDL_Event event;
+        while (poll_event(event))
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+                return;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        end_frame();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        start_up(argc, argv);
+        idle_loop();
+    } catch (const ScriptEnd&) {
+        // A scripted session played its last frame.
+    } catch (const std::exception& e) {
+        SDL_Quit();
+        report_fatal_error(e.what());
+        return 1;
+    }
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,366 @@
+// Scripted sessions: a text file named by NOXA_SCRIPT drives the program
+// with input at given frame numbers, takes screenshots, and replaces the
+// clock with a fixed step per frame so that a run repeats exactly.
+//
+//   step MS                    clock step per frame in milliseconds (default 20)
+//   FRAME key NAME             key press at FRAME, release at FRAME + 1
+//   FRAME keydown NAME         key press (NAME as SDL names keys: a, escape, f7, space, up)
+//   FRAME keyup NAME
+//   FRAME move X Y             pointer moves to (X, Y)
+//   FRAME click BUTTON         button press at FRAME, release at FRAME + 1 (1 left, 3 right)
+//   FRAME buttondown BUTTON
+//   FRAME buttonup BUTTON
+//   FRAME resize W H
+//   FRAME close                the window's close button
+//   FRAME shot FILE.png        save frame FRAME as a PNG
+//   FRAME end                  end the session after frame FRAME
+//
+// FRAME counts finished frames from 0 (loading screen frames included).
+// The session ends after the frame of its last command.
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/system_local.h"
+
+namespace {
+
+enum CommandKind { CMD_KEYDOWN, CMD_KEYUP, CMD_MOVE, CMD_BUTTONDOWN, CMD_BUTTONUP, CMD_RESIZE, CMD_CLOSE, CMD_SHOT, CMD_END };
+
+struct Command {
+    unsigned long frame;
+    CommandKind kind;
+    int a = 0, b = 0;     // key symbol or button, or coordinates / size
+    std::string file;     // screenshot path
+};
+
+bool active = false;
+std::vector<Command> commands;     // sorted by frame, stable
+size_t next_command = 0;           // first command not yet injected
+size_t next_shot = 0;              // first screenshot not yet taken
+unsigned long last_frame = 0;      // the session ends after this frame
+uint32_t step_ms = 20;
+unsigned long frames_done = 0;     // end_frame calls so far
+unsigned long injected_frame = ~0ul;
+
+uint8_t key_state[SDLK_LAST];
+int mouse_x = 0, mouse_y = 0;
+uint8_t mouse_buttons = 0;
+
+// Timing summary of a scripted run (real time).
+uint32_t last_frame_ticks = 0;
+double frame_ms_sum = 0, frame_ms_worst = 0;
+unsigned long timed_frames = 0;
+
+int key_by_name(const std::string& name, int line)
+{
+    for (int k = SDLK_FIRST; k < SDLK_LAST; k++) {
+        const char* n = SDL_GetKeyName(SDLKey(k));
+        if (n && name == n && std::strcmp(n, "unknown key") != 0)
+            return k;
+    }
+    throw std::runtime_error("Invalid script line " + std::to_string(line) + ": unknown key " + name);
+}
+
+void push_key(int sym, bool down)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLKey(sym);
+    e.key.keysym.unicode = (sym >= 32 && sym < 127) ? Uint16(sym) : 0;
+    SDL_PushEvent(&e);
+}
+
+void push_button(int button, bool down)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = Uint8(button);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = Uint16(mouse_x);
+    e.button.y = Uint16(mouse_y);
+    SDL_PushEvent(&e);
+}
+
+void push_motion(int x, int y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = Uint16(x);
+    e.motion.y = Uint16(y);
+    e.motion.xrel = Sint16(x - mouse_x);
+    e.motion.yrel = Sint16(y - mouse_y);
+    e.motion.state = mouse_buttons;
+    SDL_PushEvent(&e);
+}
+
+void finish()
+{
+    if (timed_frames > 0)
+        std::printf("timedemo: %lu frames, %.2f ms average, %.2f ms worst, %.1f fps\n", timed_frames,
+                    frame_ms_sum / timed_frames, frame_ms_worst, 1000.0 * timed_frames / std::max(frame_ms_sum, 1e-9));
+    std::fflush(stdout);
+    throw ScriptEnd();
+}
+
+}  // namespace
+
+void script_init()
+{
+    const char* path = std::getenv("NOXA_SCRIPT");
+    if (!path || !*path)
+        return;
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error(std::string("Can not open ") + path);
+    std::string text;
+    int line_no = 0;
+    while (std::getline(in, text)) {
+        line_no++;
+        size_t hash = text.find('#');
+        if (hash != std::string::npos)
+            text.resize(hash);
+        std::istringstream ls(text);
+        std::string first;
+        if (!(ls >> first))
+            continue;
+        auto bad = [&]() { return std::runtime_error("Invalid script line " + std::to_string(line_no) + ": " + text); };
+        if (first == "step") {
+            long ms;
+            if (!(ls >> ms) || ms < 1 || ms > 1000)
+                throw bad();
+            step_ms = uint32_t(ms);
+            continue;
+        }
+        char* end = nullptr;
+        unsigned long frame = std::strtoul(first.c_str(), &end, 10);
+        if (!end || *end || first[0] == '-')
+            throw bad();
+        std::string verb;
+        if (!(ls >> verb))
+            throw bad();
+        Command c;
+        c.frame = frame;
+        std::string arg;
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            if (!(ls >> arg))
+                throw bad();
+            c.a = key_by_name(arg, line_no);
+            c.kind = verb == "keyup" ? CMD_KEYUP : CMD_KEYDOWN;
+            commands.push_back(c);
+            if (verb == "key") {
+                Command up = c;
+                up.kind = CMD_KEYUP;
+                up.frame = frame + 1;
+                commands.push_back(up);
+            }
+        } else if (verb == "click" || verb == "buttondown" || verb == "buttonup") {
+            if (!(ls >> c.a) || c.a < 1 || c.a > 8)
+                throw bad();
+            c.kind = verb == "buttonup" ? CMD_BUTTONUP : CMD_BUTTONDOWN;
+            commands.push_back(c);
+            if (verb == "click") {
+                Command up = c;
+                up.kind = CMD_BUTTONUP;
+                up.frame = frame + 1;
+                commands.push_back(up);
+            }
+        } else if (verb == "move" || verb == "resize") {
+            if (!(ls >> c.a >> c.b) || c.a < 0 || c.b < 0 || c.a > 16384 || c.b > 16384)
+                throw bad();
+            if (verb == "resize" && (c.a < 1 || c.b < 1))
+                throw bad();
+            c.kind = verb == "move" ? CMD_MOVE : CMD_RESIZE;
+            commands.push_back(c);
+        } else if (verb == "close") {
+            c.kind = CMD_CLOSE;
+            commands.push_back(c);
+        } else if (verb == "shot") {
+            if (!(ls >> c.file))
+                throw bad();
+            c.kind = CMD_SHOT;
+            commands.push_back(c);
+        } else if (verb == "end") {
+            c.kind = CMD_END;
+            commands.push_back(c);
+        } else {
+            throw bad();
+        }
+        std::string extra;
+        if (ls >> extra)
+            throw bad();
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    for (const Command& c : commands)
+        last_frame = std::max(last_frame, c.frame);
+    std::memset(key_state, 0, sizeof key_state);
+    active = true;
+    last_frame_ticks = SDL_GetTicks();
+}
+
+bool script_active()
+{
+    return active;
+}
+
+unsigned long frame_number()
+{
+    return frames_done;
+}
+
+void script_inject()
+{
+    if (!active || injected_frame == frames_done)
+        return;
+    injected_frame = frames_done;
+    for (; next_command < commands.size() && commands[next_command].frame <= frames_done; next_command++) {
+        const Command& c = commands[next_command];
+        switch (c.kind) {
+        case CMD_KEYDOWN:
+            push_key(c.a, true);
+            break;
+        case CMD_KEYUP:
+            push_key(c.a, false);
+            break;
+        case CMD_MOVE:
+            push_motion(c.a, c.b);
+            mouse_x = c.a;
+            mouse_y = c.b;
+            break;
+        case CMD_BUTTONDOWN:
+            push_button(c.a, true);
+            break;
+        case CMD_BUTTONUP:
+            push_button(c.a, false);
+            break;
+        case CMD_RESIZE: {
+            SDL_Event e;
+            std::memset(&e, 0, sizeof e);
+            e.type = SDL_VIDEORESIZE;
+            e.resize.w = c.a;
+            e.resize.h = c.b;
+            SDL_PushEvent(&e);
+            break;
+        }
+        case CMD_CLOSE: {
+            SDL_Event e;
+            std::memset(&e, 0, sizeof e);
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            break;
+        }
+        case CMD_SHOT:
+        case CMD_END:
+            break;
+        }
+    }
+}
+
+void script_track_event(const SDL_Event& e)
+{
+    if (!active)
+        return;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.keysym.sym < SDLK_LAST)
+            key_state[e.key.keysym.sym] = e.type == SDL_KEYDOWN;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        mouse_buttons |= uint8_t(SDL_BUTTON(e.button.button));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouse_buttons &= uint8_t(~SDL_BUTTON(e.button.button));
+        break;
+    default:
+        break;
+    }
+}
+
+void script_before_swap()
+{
+    if (!active)
+        return;
+    while (next_shot < commands.size()) {
+        const Command& c = commands[next_shot];
+        if (c.frame > frames_done)
+            break;
+        if (c.kind == CMD_SHOT && c.frame == frames_done)
+            save_screenshot(c.file.c_str());
+        next_shot++;
+    }
+}
+
+void script_after_frame()
+{
+    frames_done++;
+    if (!active)
+        return;
+    uint32_t now = SDL_GetTicks();
+    double ms = now - last_frame_ticks;
+    last_frame_ticks = now;
+    frame_ms_sum += ms;
+    frame_ms_worst = std::max(frame_ms_worst, ms);
+    timed_frames++;
+    if (frames_done > last_frame)
+        finish();
+}
+
+uint32_t get_ticks()
+{
+    if (active)
+        return uint32_t(frames_done * step_ms);
+    return SDL_GetTicks();
+}
+
+const uint8_t* get_key_state()
+{
+    if (active)
+        return key_state;
+    return SDL_GetKeyState(nullptr);
+}
+
+uint8_t get_mouse_state(int* x, int* y)
+{
+    if (active) {
+        if (x)
+            *x = mouse_x;
+        if (y)
+            *y = mouse_y;
+        return mouse_buttons;
+    }
+    return SDL_GetMouseState(x, y);
+}
+
+void warp_mouse(int x, int y)
+{
+    if (active) {
+        mouse_x = x;
+        mouse_y = y;
+        return;
+    }
+    SDL_WarpMouse(Uint16(x), Uint16(y));
+}
+
+bool has_input_focus()
+{
+    if (active)
+        return true;
+    return (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
+}
