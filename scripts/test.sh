@@ -1,0 +1,67 @@
+#!/bin/bash
+# Builds everything and runs the whole test suite: unit and end-to-end tests
+# of the Release build under Xvfb, then the unit tests again under
+# AddressSanitizer + UndefinedBehaviorSanitizer and the threaded audio and
+# video tests under ThreadSanitizer. Ends with one summary line.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh || exit 1
+JOBS="$(nproc)"
+LOG_DIR=build/test-logs
+mkdir -p "$LOG_DIR"
+passed=0
+failed=0
+
+# Adds a ctest run's counts to the totals.
+count() {
+  local log="$1" line total bad
+  line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    return
+  fi
+  bad=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+  total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+run_suite() {
+  local name="$1" dir="$2"
+  shift 2
+  echo "== $name"
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@") 2>&1 | tee "$LOG_DIR/$name.log"
+  count "$LOG_DIR/$name.log"
+}
+
+build() {
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$JOBS"
+}
+
+if build build -DCMAKE_BUILD_TYPE=Release; then
+  run_suite release build
+else
+  echo "test: Release build failed"
+  failed=$((failed + 1))
+fi
+
+if [ "${NOXA_SKIP_SANITIZERS:-0}" != 1 ]; then
+  if build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXA_SANITIZE=address -DNOXA_BUILD_CONTENT=OFF; then
+    ASAN_OPTIONS=detect_leaks=0 run_suite asan build-asan -R '^[A-Za-z]' -E '^e2e_'
+  else
+    echo "test: ASan build failed"
+    failed=$((failed + 1))
+  fi
+  if build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXA_SANITIZE=thread -DNOXA_BUILD_CONTENT=OFF; then
+    TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" run_suite tsan build-tsan -R '^(Audio|Music|Mixer|Video)'
+  else
+    echo "test: TSan build failed"
+    failed=$((failed + 1))
+  fi
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

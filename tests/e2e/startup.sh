@@ -1,0 +1,27 @@
+# Start-up order and messages, the chosen quality, Escape and window close.
+. "$NOXA_E2E_LIB"
+
+run_noxa "3 key escape" -window
+expect_code 0
+expect_line "NOXA version 152648_2013-07-30" out.txt
+[ "$(head -1 out.txt)" = "NOXA version 152648_2013-07-30" ] || fail "banner is not the first line"
+grep -qE '^GL version: [0-9]' out.txt || fail "no GL version line"
+expect_line "Antialising: 0" out.txt
+expect_line "depth buffer: 24" out.txt
+expect_line "stencil buffer: 8" out.txt
+expect_line "Loading small.fnt" out.txt
+expect_line "Quality level: 2" out.txt
+[ ! -e noxa.cfg ] || fail "a settings file was created"
+[ ! -s err.txt ] || fail "unexpected errors"
+
+# The window's close button is a fatal error.
+run_noxa "2 close" -window
+expect_code 1
+expect_line "ERROR: Window closed" err.txt
+
+# A settings file decides the quality, whatever the GL version.
+printf 'quality 1\nantialiasing 0\n' > noxa.cfg
+run_noxa "1 key escape" -window
+expect_code 0
+expect_line "Quality level: 1" out.txt
+echo "startup ok"
