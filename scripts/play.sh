@@ -10,6 +10,6 @@ cmake --build build -j"$(nproc)" --target noxa noxa_dat
 cd build/run
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display available: starting noxa under Xvfb (a virtual screen, nothing will be visible)."
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./noxa -window "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./noxa -window "$@"
 fi
 exec ./noxa -window "$@"

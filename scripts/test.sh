@@ -31,7 +31,7 @@ run_suite() {
   local name="$1" dir="$2"
   shift 2
   echo "== $name"
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "$@") 2>&1 | tee "$LOG_DIR/$name.log"
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure "$@") 2>&1 | tee "$LOG_DIR/$name.log"
   count "$LOG_DIR/$name.log"
 }
 

@@ -5,7 +5,7 @@
 set -u
 if [ -z "${DISPLAY:-}" ] && [ -z "${NOXA_E2E_NESTED:-}" ]; then
   export NOXA_E2E_NESTED=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
 
 export SDL_VIDEODRIVER=x11
