@@ -10,6 +10,10 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "audio/sfx.h"
+#include "game/game.h"
+#include "platform/asset_tables.h"
+#include "platform/menu.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "render/gfx.h"
@@ -45,22 +49,37 @@ void start_up(int argc, char** argv)
     }
     std::printf("Quality level: %d\n", quality);
     std::fflush(stdout);
+    {
+        // SDL's audio thread inherits the floating-point traps but can not take them.
+        FpTrapsMasked masked;
+        init_audio();
+    }
     glDepthFunc(GL_LESS);
     check_gl_errors();
 }
 
-// Until the menu and the game arrive: an empty frame loop that Escape ends.
-void idle_loop()
+// Loads every asset of the three tables behind the loading screen; false
+// when the player pressed Escape.
+bool load_assets()
 {
-    for (;;) {
-        SDL_Event event;
-        while (poll_event(event))
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-                return;
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        end_frame();
+    int step = 0;
+    for (const TextureRow& row : texture_table) {
+        if (!loading_step(step++))
+            return false;
+        load_texture(row.name, row.mipmap, false);
     }
+    for (const char* name : sound_table) {
+        if (!loading_step(step++))
+            return false;
+        load_sound(name);
+    }
+    for (const ModelRow& row : model_table) {
+        if (!loading_step(step++))
+            return false;
+        load_model(row.name, row.scale, row.first, row.frames, row.mask);
+    }
+    load_texture("smoke.png", true, true);
+    return true;
 }
 
 }  // namespace
@@ -69,7 +88,10 @@ int main(int argc, char** argv)
 {
     try {
         start_up(argc, argv);
-        idle_loop();
+        if (load_assets()) {
+            while (main_menu())
+                run_game();
+        }
     } catch (const ScriptEnd&) {
         // A scripted session played its last frame.
     } catch (const std::exception& e) {

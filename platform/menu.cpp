@@ -2,17 +2,49 @@
 
 #include <GL/glew.h>
 
+#include <GL/glu.h>
+
+#include <cmath>
 #include <cstdio>
 
+#include "audio/sfx.h"
 #include "platform/asset_tables.h"
 #include "platform/menu.h"
 #include "platform/system.h"
 #include "render/gfx.h"
+#include "render/glow.h"
 
 namespace {
 
 bool loading_drawn = false;          // a loading frame was drawn
 uint32_t last_loading_redraw = 0;   // program ticks of the last loading frame
+
+const char* VERSION = "152648_2013-07-30";
+const char* const MAIN_ITEMS[5] = {"Play", "Help", "Settings", "Credits", "Quit"};
+const char* INTRO = "Harmona Arena Crew presents";
+const char* HELP_TEXT =
+    "You are visiting Harmona 2013 summer party\nin Valtara Arena, Kesvik.\nThere is a big problem: Visitors have "
+    "brought\nvery bright lights and large speakers and are\nreluctant to turn those off.\n\nYour mission is to "
+    "help the organizers to get\nall lights and audio switched off before a compo\nstarts so that all visitors can "
+    "enjoy the presented\ndemos without distractions.\n\nTo improve your success, Kruvo and ZAP Burger\nhave "
+    "open positions where you can work to get\nbetter weapons and money to buy ES. You can\nalso help the "
+    "security crew to to wake up\nvisitors sleeping in forbidden areas.\n\nKeys:\nESC     End game or the "
+    "current minigame\nL          Show or hide the todo list\nT          Third person view\nP          Fast "
+    "forward to the next compo\nWASD Move around\n1 - 5    Change weapon\nClick   Fire the weapon or perform an "
+    "action\n";
+const char* CREDITS_TEXT =
+    "NOXA version %s\nA game by the Harmona Arena Crew\n\nDedicated to the Harmona summer 2013 party\n\n"
+    "Credits:\nAino Kettunen: code and graphics\nVeli Saarinen: models, graphics and sounds\n";
+
+// Menu state, reset each time the menu opens.
+int menu_screen = 0;         // 0 main, 1 help, 2 settings, 3 credits
+double menu_time = 0;        // seconds since the menu opened
+double highlight[5];         // 0..1, how far each item slid out
+int selected_item = -1;      // item under the pointer at the last frame
+
+Model* menu_logo = nullptr;
+Model* menu_snakes[2] = {nullptr, nullptr};
+const vec3 SNAKE_POS[2] = {{20, 0, 20}, {-30, 20, 10}};
 
 // Pixel projection, origin top left, y down.
 void pixel_projection()
@@ -24,7 +56,208 @@ void pixel_projection()
     glLoadIdentity();
 }
 
+
+// Items under the pointer get their highlight raised, the others lowered.
+void update_items(int count, int left, int top, int spacing, int mx, int my, double dt)
+{
+    selected_item = -1;
+    for (int i = 0; i < count; i++) {
+        bool under = mx >= left && top + spacing * i <= my && my <= top + spacing * i + 49;
+        if (under) {
+            highlight[i] = std::min(1.0, highlight[i] + 3 * dt);
+            selected_item = i;
+        } else {
+            highlight[i] = std::max(0.0, highlight[i] - 3 * dt);
+        }
+    }
+}
+
+void draw_items(const Font& font, const char* const* labels, int count, int x, int y, int spacing)
+{
+    for (int i = 0; i < count; i++) {
+        glLoadIdentity();
+        glTranslatef(float(x - 20 * highlight[i]), float(y + spacing * i), 0);
+        if (i == selected_item)
+            glColor4f(1, 0.8f, 0.5f, 1);
+        else
+            glColor4f(1, 1, 1, 1);
+        font.draw(labels[i]);
+    }
+}
+
+void reset_items()
+{
+    for (double& h : highlight)
+        h = 0;
+    selected_item = -1;
+}
+
+// Every way out of the menu stops its music before the player goes away.
+struct LobbyMusic {
+    Music music;
+    ~LobbyMusic() { music.stop(); }
+};
+
 }  // namespace
+
+void draw_menu_scene(int flags)
+{
+    if (!menu_logo) {
+        menu_logo = get_model("logo.obj");
+        menu_snakes[0] = get_model("snake.obj");
+        menu_snakes[1] = get_model("snake2.obj");
+        for (Model* m : menu_snakes)
+            if (Material* light = m->get_material("Light"))
+                light->emission = 0.3;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, double(screen_width) / screen_height, 1, 1500);
+    gluLookAt(50, 0, 60, 10, 10, 0, 0, 1, 0);
+    glMatrixMode(GL_MODELVIEW);
+    GLState state;
+    state.enable(GL_CULL_FACE);
+    state.enable(GL_DEPTH_TEST);
+    bool on[2] = {std::sin(10 * menu_time) > -0.8, std::sin(3 * menu_time) > -0.8};
+    if (flags & 1) {
+        begin_rendering(0, flags, {0, 0, 0});
+    } else {
+        size_t n = 0;
+        for (int i = 0; i < 2; i++)
+            if (on[i])
+                n += menu_snakes[i]->emissive_batches().size();
+        begin_rendering(n, flags, {0, 0, 0});
+        int slot = 0;
+        for (int i = 0; i < 2; i++) {
+            if (!on[i])
+                continue;
+            for (const auto& b : menu_snakes[i]->emissive_batches())
+                set_light(slot++, b.center + SNAKE_POS[i], b.material->diffuse, b.material->emission);
+        }
+    }
+    for (int i = 0; i < 2; i++) {
+        glLoadIdentity();
+        glTranslatef(SNAKE_POS[i].x, SNAKE_POS[i].y, SNAKE_POS[i].z);
+        menu_snakes[i]->render(flags | (on[i] ? 8 : 0), 0, {0, 0, 0, 1});
+    }
+    glLoadIdentity();
+    menu_logo->render(flags, 0, {0, 0, 0, 1});
+    end_rendering();
+}
+
+bool main_menu()
+{
+    LobbyMusic lobby;
+    lobby.music.play("lobby.ogg", true, 1);
+    menu_screen = 0;
+    menu_time = 0;
+    uint32_t last = get_ticks();
+    SDL_ShowCursor(1);
+    reset_items();
+    for (;;) {
+        SDL_Event event;
+        while (poll_event(event)) {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+                if (menu_screen != 0) {
+                    menu_screen = 0;
+                } else if (menu_time < 4) {
+                    menu_time = 4;
+                } else {
+                    stop_all_audio();
+                    return false;
+                }
+            } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+                if (menu_time < 4) {
+                    menu_time = 4;
+                } else if (menu_screen == 0) {
+                    switch (selected_item) {
+                    case 0:
+                        stop_all_audio();
+                        return true;
+                    case 1:
+                        menu_screen = 1;
+                        break;
+                    case 2:
+                        reset_items();
+                        menu_screen = 2;
+                        break;
+                    case 3:
+                        menu_screen = 3;
+                        break;
+                    case 4:
+                        stop_all_audio();
+                        return false;
+                    default:
+                        break;
+                    }
+                } else if (menu_screen == 2) {
+                    if (selected_item == 0) {
+                        quality = (quality + 1) % 3;
+                    } else if (selected_item == 1) {
+                        antialiasing = !antialiasing;
+                    } else if (selected_item == 2) {
+                        reset_items();
+                        write_settings();
+                        menu_screen = 0;
+                    }
+                } else {
+                    menu_screen = 0;
+                }
+            }
+        }
+        uint32_t now = get_ticks();
+        double dt = (now - last) / 1000.0;
+        dt = std::max(0.0, std::min(0.1, dt));
+        last = now;
+        menu_time += dt;
+        int mx, my;
+        get_mouse_state(&mx, &my);
+
+        if (menu_time > 4) {
+            if (quality > 0) {
+                glow_begin();
+                draw_menu_scene(1);
+                glow_blur();
+            }
+            draw_menu_scene(0);
+            if (quality > 0)
+                glow_compose();
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        pixel_projection();
+        int w = screen_width, h = screen_height;
+        if (menu_time < 4) {
+            glColor4f(1, 1, 1, float(std::sin(menu_time * M_PI * 0.25)));
+            glTranslatef(float(w / 2 - large_font.width(INTRO) / 2), float(h / 2), 0);
+            large_font.draw(INTRO);
+        } else if (menu_screen == 0) {
+            update_items(5, w - 300, h - 500, 100, mx, my, dt);
+            draw_items(large_font, MAIN_ITEMS, 5, w - 250, h - 460, 100);
+        } else if (menu_screen == 1) {
+            glColor4f(1, 1, 1, 1);
+            glTranslatef(float(w / 2 - small_font.width(HELP_TEXT) / 2), float(h / 2 - 250), 0);
+            small_font.draw(HELP_TEXT);
+        } else if (menu_screen == 2) {
+            char q[64], aa[64];
+            std::snprintf(q, sizeof q, "Quality level: %d", quality + 1);
+            std::snprintf(aa, sizeof aa, "Antialiasing (needs restart): %s", antialiasing ? "yes" : "no");
+            const char* labels[3] = {q, aa, "Back to main menu"};
+            update_items(3, w - 400, h - 300, 50, mx, my, dt);
+            draw_items(small_font, labels, 3, w - 350, h - 280, 50);
+        } else {
+            char credits[512];
+            std::snprintf(credits, sizeof credits, CREDITS_TEXT, VERSION);
+            glColor4f(1, 1, 1, 1);
+            glTranslatef(float(w / 2 - small_font.width(credits) / 2), float(h / 2), 0);
+            small_font.draw(credits);
+        }
+        end_frame();
+        if (!script_active())
+            SDL_Delay(10);
+    }
+}
 
 bool loading_step(int step)
 {

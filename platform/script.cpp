@@ -13,6 +13,7 @@
 //   FRAME resize W H
 //   FRAME close                the window's close button
 //   FRAME shot FILE.png        save frame FRAME as a PNG
+//   FRAME report               print "report: " and the game's state
 //   FRAME end                  end the session after frame FRAME
 //
 // FRAME counts finished frames from 0 (loading screen frames included).
@@ -36,7 +37,18 @@
 
 namespace {
 
-enum CommandKind { CMD_KEYDOWN, CMD_KEYUP, CMD_MOVE, CMD_BUTTONDOWN, CMD_BUTTONUP, CMD_RESIZE, CMD_CLOSE, CMD_SHOT, CMD_END };
+enum CommandKind {
+    CMD_KEYDOWN,
+    CMD_KEYUP,
+    CMD_MOVE,
+    CMD_BUTTONDOWN,
+    CMD_BUTTONUP,
+    CMD_RESIZE,
+    CMD_CLOSE,
+    CMD_SHOT,
+    CMD_REPORT,
+    CMD_END
+};
 
 struct Command {
     unsigned long frame;
@@ -53,6 +65,8 @@ unsigned long last_frame = 0;      // the session ends after this frame
 uint32_t step_ms = 20;
 unsigned long frames_done = 0;     // end_frame calls so far
 unsigned long injected_frame = ~0ul;
+
+std::string (*state_reporter)() = nullptr;
 
 uint8_t key_state[SDLK_LAST];
 int mouse_x = 0, mouse_y = 0;
@@ -195,6 +209,9 @@ void script_init()
                 throw bad();
             c.kind = CMD_SHOT;
             commands.push_back(c);
+        } else if (verb == "report") {
+            c.kind = CMD_REPORT;
+            commands.push_back(c);
         } else if (verb == "end") {
             c.kind = CMD_END;
             commands.push_back(c);
@@ -266,10 +283,16 @@ void script_inject()
             break;
         }
         case CMD_SHOT:
+        case CMD_REPORT:
         case CMD_END:
             break;
         }
     }
+}
+
+void set_script_reporter(std::string (*reporter)())
+{
+    state_reporter = reporter;
 }
 
 void script_track_event(const SDL_Event& e)
@@ -303,6 +326,10 @@ void script_before_swap()
             break;
         if (c.kind == CMD_SHOT && c.frame == frames_done)
             save_screenshot(c.file.c_str());
+        if (c.kind == CMD_REPORT && c.frame == frames_done) {
+            std::printf("report: %lu %s\n", frames_done, state_reporter ? state_reporter().c_str() : "-");
+            std::fflush(stdout);
+        }
         next_shot++;
     }
 }

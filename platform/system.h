@@ -98,5 +98,9 @@ bool script_active();
 // Frames finished so far (counted by end_frame).
 unsigned long frame_number();
 
+// The text printed for a script's "report" command ("report: " + text);
+// the game sets it to describe its state (position, world, mode).
+void set_script_reporter(std::string (*reporter)());
+
 // Saves the current back buffer as a PNG (before the swap). Throws on failure.
 void save_screenshot(const char* path);

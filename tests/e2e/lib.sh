@@ -9,6 +9,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${NOXA_E2E_NESTED:-}" ]; then
 fi
 
 export SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 RUN_DIR="${NOXA_RUN_DIR:?}"
 PNGSTAT="${NOXA_PNGSTAT:?}"
 WORK=$(mktemp -d /tmp/noxa_e2e_XXXXXX)
@@ -45,4 +46,17 @@ expect_line() {
 # pngstat FILE [X Y W H] -> "W H R G B BRIGHT DISTINCT"
 pngstat() {
   "$PNGSTAT" "$@" || fail "can not read $1"
+}
+
+# Script lines that take the program through the loading screen (frames 0
+# to 164) and the menu's intro into a game at a 1000 x 800 window; the game's
+# first frame is GAME_START.
+GAME_START=168
+enter_game() {
+  printf '%s\n' "165 key escape" "165 move 850 320" "166 click 1"
+}
+
+# report_field FRAME FIELD: a field of the "report:" line printed at FRAME.
+report_field() {
+  awk -v f="$1" -v k="$2" '$1 == "report:" && $2 == f { for (i = 3; i < NF; i++) if ($i == k) print $(i + 1) }' out.txt
 }

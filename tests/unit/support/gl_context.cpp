@@ -18,7 +18,14 @@ bool gl_context_available()
     if (!display || !*display)
         return false;
 
-    int status = SDL_WasInit(0) ? SDL_InitSubSystem(SDL_INIT_VIDEO) : SDL_Init(SDL_INIT_VIDEO);
+    // A display server started just before the tests (xvfb-run) may still be
+    // coming up: give it a few seconds before calling the environment broken.
+    int status = -1;
+    for (int attempt = 0; attempt < 10 && status < 0; attempt++) {
+        if (attempt > 0)
+            SDL_Delay(500);
+        status = SDL_WasInit(0) ? SDL_InitSubSystem(SDL_INIT_VIDEO) : SDL_Init(SDL_INIT_VIDEO);
+    }
     if (status < 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

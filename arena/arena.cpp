@@ -1,0 +1,345 @@
+// The layout of the halls: rows of desks on the hall floor and its stands,
+// the oldskool corner and ring desks of the outer ring, the counter shelves,
+// and the sleeper rows. Random choices come in a fixed order.
+
+#include <cmath>
+#include <cstdio>
+
+#include "arena/arena.h"
+#include "game/game.h"
+
+std::list<Desk> desks;
+std::list<Desk> ring_desks;
+std::list<Desk> oldskool_desks;
+std::list<ShelfItem> shelf_items;
+std::list<Sleeper> sleepers;
+std::vector<Desk*> speaker_spots;
+
+namespace {
+
+const float PI_F = 3.1415927f;
+const double PI = 3.14159265358979323846;
+
+const char* const desk_machines[7] = {"laptop.obj", "laptop2.obj", "pc.obj",     "pc2.obj",
+                                      "monitor.obj", "monitor2.obj", "chasis1.obj"};
+// Height of the top of each machine, where a snake lamp can stand; -1: no lamp.
+const double lamp_heights[7] = {-1, -1, 11, 8, -1, 7, -1};
+
+const char* const screen_pictures[5] = {"cs.png", "wow.png", "fr.png", "sorvi.png", "seko.png"};
+const char* const oldskool_pictures[2] = {"second.png", "phenomena.png"};
+
+bool models_prepared = false;      // first desk row of the program run
+bool ring_prepared = false;        // first ring desk of the program run
+bool sleepers_prepared = false;    // first sleeper row of the program run
+
+void set_emission(const char* model, const char* material, double e)
+{
+    if (Material* m = get_model(model)->get_material(material))
+        m->emission = e;
+}
+
+void set_alpha(const char* model, const char* material, float a)
+{
+    if (Material* m = get_model(model)->get_material(material))
+        m->diffuse.a = a;
+}
+
+Material lit_screen(double emission, Texture* texture, int frames, int columns)
+{
+    Material m = {};
+    m.emission = emission;
+    m.diffuse = {1, 1, 1, 1};
+    m.light_color = {0.5f, 0.6f, 0.7f, 1};
+    m.texture = texture;
+    m.frame = 0;
+    m.frames = frames;
+    m.columns = columns;
+    return m;
+}
+
+// The machine of a desk, twisted by up to +-0.1 radians.
+void place_machine(Desk& d, const char* model)
+{
+    d.machine.set_model(get_model(model), nullptr, {0, 0, 0});
+    d.machine.set_position(d.pos);
+    d.machine.set_orientation(look_orientation(d.yaw + 0.2 * frand() - 0.1, 0));
+}
+
+void place_person(Desk& d, const Orientation& o, const char* model, const char* lowpoly, World* world)
+{
+    d.person.set_model(get_model(model), lowpoly ? get_model(lowpoly) : nullptr, {0, 0, 0});
+    d.person.set_position(d.pos - o.forward * 10 + vec3{0, -11, 0});
+    d.person.set_orientation(o);
+    d.person.set_world(world);
+}
+
+void random_person_material(Desk& d)
+{
+    double c1 = frand(), c2 = frand(), c3 = frand();
+    d.person_material = {};
+    d.person_material.diffuse = {float(c3), float(c2), float(c1), 1};
+    d.person.set_material("Material", &d.person_material);
+}
+
+// A seated visitor as in a crowd row.
+void seat_crowd_person(Desk& d, const Orientation& o, World* world)
+{
+    double r2 = frand();
+    if (r2 < 0.8)
+        place_person(d, o, "personsit2", "personsit2lowpoly.obj", world);
+    else
+        place_person(d, o, "personsit", "personsitlowpoly.obj", world);
+    random_person_material(d);
+}
+
+void place_shelf(int item, const char* model, vec3 pos, vec3 dir)
+{
+    shelf_items.emplace_back();
+    ShelfItem& s = shelf_items.back();
+    s.item = item;
+    s.obj.set_model(get_model(model), nullptr, {0, 0, 0});
+    s.obj.set_position(pos);
+    s.obj.set_orientation(make_orientation(dir, {0, 1, 0}));
+    s.obj.set_world(&outer_world);
+}
+
+void build_shelves()
+{
+    for (int item = 0; item < 4; item++)
+        for (int n = 0; n < 3; n++)
+            place_shelf(item, items[item].model,
+                        {float(-739 + item + 5 * n), float(-124 + 2 * n), float(-176 - 8 * item)}, {2, 1, 0});
+    place_shelf(14, "tray.obj", {-740, -129, -135}, {1, 0, 0});
+    place_shelf(12, "friespile.obj", {-760, -132, -250}, {1, 0, 0});
+    for (int item = 4; item < 8; item++)
+        place_shelf(item, "tap.obj", {-738, -124, float(-165 + 3 * (item - 4))}, {1, 0, 0});
+    for (int item = 8; item < 10; item++)
+        place_shelf(item, items[item].model, {float(-313 - 17 * (item - 8)), -127, float(-517 + 3 * (item - 8))},
+                    {0, 1, 5});
+    for (int item = 10; item < 12; item++)
+        place_shelf(item, items[item].model, {float(-367 - 17 * (item - 10)), -127, float(-508 + 3 * (item - 10))},
+                    {0, 1, 5});
+    place_shelf(14, "tray.obj", {-410, -133, -500}, {1, 0, 0});
+    for (int item = 4; item < 8; item++)
+        place_shelf(item, "tap.obj", {float(-345 - 3 * (item - 4)), -127, -512}, {1, 0, 0});
+    place_shelf(13, "kahvi.obj", {-292, -131, -572}, {1, 0, 0});
+}
+
+void build_ring_desks()
+{
+    if (!ring_prepared) {
+        set_alpha("chasis1.obj", "Material.001", 0.8f);
+        set_emission("chasis1.obj", "Light.002", 0.2);
+        ring_prepared = true;
+    }
+    for (int xb = 0; xb <= 240; xb += 120)
+        for (int xo = 0; xo <= 70; xo += 35)
+            for (int i = 0; i < 8; i++) {
+                ring_desks.emplace_back();
+                Desk& d = ring_desks.back();
+                d.kind = std::rand();
+                d.pos = {float(xb - 300 + xo), -141, float(490 + 15 * i)};
+                d.yaw = float(PI / 2);
+                if (frand() < 0.5)
+                    d.yaw = float(PI / 2 + PI);
+                Orientation o = look_orientation(d.yaw, 0);
+                place_machine(d, desk_machines[d.kind % 7]);
+                if (d.machine.m_model->get_material("Screen")) {
+                    int p = std::rand() % 5;
+                    d.screen_material =
+                        lit_screen(0.1, get_texture(screen_pictures[p]), 128, p < 3 ? 1 : 2);
+                    d.machine.set_material("Screen", &d.screen_material);
+                }
+                d.machine.set_world(&outer_world);
+                if (frand() < 0.5)
+                    seat_crowd_person(d, o, &outer_world);
+            }
+}
+
+}  // namespace
+
+Orientation look_orientation(double yaw, double pitch)
+{
+    vec3 f = {float(std::sin(yaw) * std::cos(pitch)), float(-std::sin(pitch)), float(-std::cos(yaw) * std::cos(pitch))};
+    return make_orientation(f, {0, 1, 0});
+}
+
+void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
+{
+    if (!models_prepared) {
+        set_alpha("chasis1.obj", "Material.001", 0.6f);
+        set_emission("chasis1.obj", "Light.002", 0.2);
+        set_emission("snake.obj", "Light", 0.3);
+        set_emission("snake2.obj", "Light", 0.3);
+        models_prepared = true;
+    }
+    for (int i = 0; i < count; i++) {
+        desks.emplace_back();
+        Desk& d = desks.back();
+        d.kind = std::rand();
+        d.broken = false;
+        d.pos = pos;
+        d.yaw = float(yaw);
+        if (crowd && frand() < 0.5)
+            d.yaw += PI_F;
+        Orientation o = look_orientation(d.yaw, 0);
+        place_machine(d, desk_machines[d.kind % 7]);
+        if (d.machine.m_model->get_material("Screen")) {
+            d.screen_material = lit_screen(0.1, nullptr, 0, 0);
+            d.machine.set_material("Screen", &d.screen_material);
+        }
+        d.machine.set_world(&arena_world);
+
+        double r = frand();
+        if (r < 0.5 && crowd)
+            seat_crowd_person(d, o, &arena_world);
+
+        double r3 = frand();
+        double height = lamp_heights[d.kind % 7];
+        if (r3 < 0.1 && height > 0) {
+            d.lamp.set_model(get_model((std::rand() & 1) ? "snake2.obj" : "snake.obj"), nullptr, {0, 0, 0});
+            d.lamp.set_position(pos + vec3{0, float(height), 0});
+            d.lamp.set_orientation(o);
+            d.lamp.set_world(&arena_world);
+        } else if (crowd) {
+            speaker_spots.push_back(&d);
+        }
+        pos.x += float(10 * double(float(std::cos(yaw))));
+        pos.z += float(10 * double(float(std::sin(yaw))));
+        yaw += curve / count;
+    }
+}
+
+void place_oldskool_row(vec3 pos)
+{
+    set_emission("oldskool3.obj", "Light", 0.1);
+    const char* models[3] = {"oldskool1.obj", "oldskool2.obj", "oldskool3.obj"};
+    for (int i = 0; i < 4; i++) {
+        oldskool_desks.emplace_back();
+        Desk& d = oldskool_desks.back();
+        d.kind = std::rand();
+        d.pos = pos;
+        d.yaw = 0;
+        if (frand() < 0.5)
+            d.yaw = PI_F;
+        Orientation o = look_orientation(d.yaw, 0);
+        place_machine(d, models[std::rand() % 3]);
+        if (d.machine.m_model->get_material("Screen")) {
+            d.screen_material = lit_screen(0.05, get_texture(oldskool_pictures[std::rand() & 1]), 128, 1);
+            d.machine.set_material("Screen", &d.screen_material);
+        }
+        d.machine.set_world(&outer_world);
+        if (frand() < 0.5) {
+            if (std::rand() % 2)
+                place_person(d, o, "personsit2", "personsit2lowpoly.obj", &outer_world);
+            else
+                place_person(d, o, "personsit", "personsitlowpoly.obj", &outer_world);
+            random_person_material(d);
+        }
+        pos.x += 13;
+    }
+}
+
+void place_sleeper_row(vec3 start)
+{
+    if (!sleepers_prepared) {
+        set_emission("sleeper", "cloth", 0.05);
+        set_emission("nukkujalowpoly.obj", "cloth", 0.05);
+        sleepers_prepared = true;
+    }
+    for (int i = 0; i < 10; i++) {
+        sleepers.emplace_back();
+        Sleeper& s = sleepers.back();
+        s.world = &arena_world;
+        s.pos = start;
+        s.awake = false;
+        s.obj.set_position(start);
+        s.obj.set_orientation(look_orientation(PI / 2, 0));
+        s.obj.set_model(get_model("sleeper"), get_model("nukkujalowpoly.obj"), {0, 0, 0});
+        start.x += 40;
+    }
+}
+
+void build_arena()
+{
+    desks.clear();
+    set_emission("cylinder.obj", "Light.001", 0.1);
+    set_emission("cylinder.obj", "Light.002", 0.1);
+
+    // The art installation in the middle of the floor counts as a desk.
+    desks.emplace_back();
+    Desk& cylinder = desks.back();
+    cylinder.pos = {30, -194, -265};
+    cylinder.kind = 0;
+    cylinder.yaw = 0;
+    cylinder.machine.set_model(get_model("cylinder.obj"), nullptr, {0, 0, 0});
+    cylinder.machine.set_position(cylinder.pos);
+    cylinder.machine.set_orientation(make_orientation({0, 0, -1}, {0, 1, 0}));
+    cylinder.machine.set_world(&arena_world);
+
+    // Floor blocks.
+    const int block_z[] = {-265, -240, -215, -160, -133, -106, -79, -52, -25, 2, 60, 85, 110};
+    for (int x : {-280, -160, -40})
+        for (int z : block_z)
+            place_desk_row(8, true, {float(x), -194, float(z)}, 0, 0);
+    for (int z : {-160, -133, -106, -79, -52, -25, 2})
+        place_desk_row(6, true, {105, -194, float(z)}, 0, 0);
+
+    // Corner stands.
+    for (int i = 0; i < 4; i++) {
+        place_desk_row(10 + i, false,
+                       {float(-380 - 22 * (0.7 * i)), float(-143 + 6 * i), float(130 + 22 * (0.7 * i))}, PI / 4,
+                       -PI / 4);
+        place_desk_row(10 + i, false, {-310, float(-142 + 6 * i), float(-325 - 22 * i)}, PI, -0.3 * PI);
+        place_desk_row(10 + i, false, {40, float(-142 + 6 * i), float(165 + 22 * i)}, 0, -PI / 4);
+        place_desk_row(10 + i, false,
+                       {float(130 + 25 * (0.7 * i)), float(-141 + 6 * i), float(-280 - 25 * (0.7 * i))},
+                       5 * PI / 4, -PI / 4);
+    }
+    // Long side stands.
+    for (int x0 : {-210, -105, 0}) {
+        for (int k = 0; k < 4; k++)
+            place_desk_row(7, false, {float(x0 - 50), float(-143 + 6 * k), float(165 + 23 * k)}, 0, 0);
+        for (int k = 0; k < 4; k++)
+            place_desk_row(7, false, {float(x0), float(-143 + 6 * k), float(-325 - 23 * k)}, PI, 0);
+    }
+    // End stand.
+    for (int k = 0; k < 4; k++)
+        place_desk_row(10, false, {float(225 + 23 * k), float(-139 + 6 * k), -20}, -PI / 2, 0);
+    std::printf("%zd desks\n", desks.size());
+    std::fflush(stdout);
+
+    // Ten speakers on tables; a desk drawn twice is simply set again.
+    for (int i = 0; i < 10; i++) {
+        Desk* d = speaker_spots[size_t(std::rand()) % speaker_spots.size()];
+        static const char* const speakers[3] = {"speaker1.obj", "speaker2.obj", "speaker3.obj"};
+        d->speaker.set_model(get_model(speakers[std::rand() % 3]), nullptr, {0, 0, 0});
+        d->speaker.set_position(d->pos + vec3{0, 13, 0});
+        d->speaker.set_orientation(d->machine.m_orientation);
+        d->speaker.set_world(&arena_world);
+        d->table.set_model(get_model("table.obj"), nullptr, {0, 0, 0});
+        d->table.set_position(d->pos);
+        d->table.set_orientation(d->machine.m_orientation);
+        d->table.set_world(&arena_world);
+    }
+    speaker_spots.clear();
+    for (Desk& d : desks)
+        desk_switch_on(d);
+
+    // The oldskool corner.
+    for (int j = 0; j < 4; j++)
+        for (int k = 0; k < 3; k++)
+            if (!(k == 2 && j <= 1))
+                place_oldskool_row({float(-430 + 120 * j), -10, float(505 + 43 * k)});
+    // The Amiga guy sits at the first oldskool desk.
+    Desk& first = oldskool_desks.front();
+    Orientation o = look_orientation(first.yaw, 0);
+    first.person.set_material("", nullptr);
+    first.person.set_model(get_model("amigaguy"), nullptr, {0, 0, 0});
+    first.person.set_position(first.pos - o.forward * 10 + vec3{0, -11, 0});
+    first.person.set_orientation(o);
+    first.person.set_world(&outer_world);
+
+    build_ring_desks();
+    build_shelves();
+}

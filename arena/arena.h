@@ -1,0 +1,60 @@
+// Furnishing the halls for a game: the visitors' desks of the hall, the outer
+// ring's desks and oldskool corner, the counter shelves and the sleepers.
+//
+// Records live in lists and own their Objects and Music; the game takes every
+// object out of the worlds and empties the lists at the end of a game. The
+// layout repeats exactly for the same sequence of rand() values.
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "audio/sfx.h"
+#include "render/gfx.h"
+#include "world/world.h"
+
+struct Desk {
+    vec3 pos = {0, 0, 0};       // where the machine stands; speaker base and sound source
+    int kind = 0;               // a rand() value: machine model, lamp height, animation phase (ms)
+    float yaw = 0;              // facing: look_orientation(yaw, 0)
+    Music music;                // the speaker's music
+    Object machine;             // computer; its material "Screen" is the screen; lit = screen on
+    Object speaker;             // only ten hall desks get one
+    Object table;               // under the speaker
+    Object lamp;                // snake lamp, lit = on
+    Object person;              // the visitor, may have no model
+    bool broken = false;        // screen broken by the electric gun
+    Material screen_material = {};   // contents for the machine's "Screen"
+    Material person_material = {};   // contents for the person's "Material"
+};
+
+struct ShelfItem {
+    int item = 0;               // index into the counter item table
+    Object obj;
+};
+
+struct Sleeper {
+    World* world = nullptr;     // home world
+    vec3 pos = {0, 0, 0};
+    Object obj;                 // animation time: 0 lying, 1 standing
+    bool awake = false;
+};
+
+extern std::list<Desk> desks;            // the hall: switching and scoring
+extern std::list<Desk> ring_desks;       // outer ring
+extern std::list<Desk> oldskool_desks;   // outer ring; the first one's person is the Amiga guy
+extern std::list<ShelfItem> shelf_items;
+extern std::list<Sleeper> sleepers;
+extern std::vector<Desk*> speaker_spots; // crowd desks without a lamp, while building
+
+extern World arena_world, outer_world, sauna_world;
+
+// Fills the worlds for a new game; the worlds must be loaded and dressed.
+void build_arena();
+void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve);
+void place_oldskool_row(vec3 pos);
+void place_sleeper_row(vec3 start);
+
+// The orientation looking along yaw (about +y, 0 = -z, pi/2 = +x) and pitch
+// (positive looks down).
+Orientation look_orientation(double yaw, double pitch);

@@ -1,0 +1,249 @@
+// The game rules: one game from set-up to end, the player and the camera,
+// tools and shops, the compo timeline, the work minigames, the needs and the
+// overlay, the visitors and effects.
+//
+// All game state lives in the module-level globals below; there is one game
+// at a time. Times are seconds (double), positions world units, angles
+// radians. Everything runs on the main thread.
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "arena/arena.h"
+#include "audio/sfx.h"
+#include "render/gfx.h"
+#include "video/video.h"
+#include "world/world.h"
+
+// What the player is doing or standing at.
+enum GameMode {
+    MODE_ROAM = 0,
+    MODE_BATHROOM = 1,
+    MODE_BURGER = 2,
+    MODE_WAKE_UP = 3,        // the security job is on
+    MODE_PIZZA = 4,
+    MODE_AMIGA_GUY = 5,
+    MODE_ES_SHOP = 6,
+    MODE_BATTERY_SHOP = 7,
+    MODE_UPGRADES = 8,       // the upgrade screen is open
+    MODE_SECURITY = 9,
+    MODE_SAUNA = 10,
+};
+
+enum ToolIndex {
+    TOOL_FLASHLIGHT = 0,
+    TOOL_ELECTRIC_GUN = 1,
+    TOOL_RADIO = 2,
+    TOOL_MEGAPHONE = 3,
+    TOOL_ES = 4,
+    TOOL_COUNT = 5,
+};
+
+enum NeedIndex {
+    NEED_BLADDER = 0,
+    NEED_SLEEP = 1,
+    NEED_HYGIENE = 2,
+    NEED_SUCCESS = 3,        // "NOXA success": compo results and the security job
+    NEED_COUNT = 4,
+};
+
+const int TECH_LEVELS = 3;
+const int LEVELS = 11;
+const double LEVEL_TIME = 620;   // seconds of a level
+
+struct Compo {
+    const char* name;
+    bool lights;                 // the compo also wants the lights off
+    double radio_period;         // seconds; rates are 1 / period per desk
+    double switch_off_period;
+    double switch_on_period;
+};
+extern const Compo compos[LEVELS];
+
+struct ToolInfo {
+    const char* display_name;
+    const char* model;
+    const char* icon;
+};
+extern const ToolInfo tools[TOOL_COUNT];
+
+struct UpgradeLevel {
+    const char* name;
+    double value;
+};
+struct UpgradeRow {
+    int tool;
+    const char* name;
+    UpgradeLevel levels[TECH_LEVELS];
+};
+const int UPGRADE_ROWS = 6;
+extern const UpgradeRow upgrade_rows[UPGRADE_ROWS];
+// The value of an upgrade row at its current level.
+double upgrade_value(int row);
+
+struct Item {
+    const char* name;
+    const char* model;
+    const char* pizza_model;     // whole pizza, or null
+};
+extern const Item items[15];
+
+// A convex region: inside when normal.p >= dist for every plane.
+struct Region {
+    std::vector<Plane> planes;
+};
+extern const Region hall_region, sauna_region, burger_region, pizza_region, es_region, battery_region,
+    bench_region;
+bool inside_region(const Region& region, const vec3& p);
+bool inside_region(const Region& region);   // the player's position
+
+struct Walker {
+    double speed = 0;            // units per second
+    Object obj;
+    int target = 0;              // waypoint the walker heads for
+    double progress = 0;         // units travelled on the current leg
+    vec3 from = {0, 0, 0}, to = {0, 0, 0};
+    Material material = {};      // override of the model's "Material"
+};
+
+struct Particle {
+    vec3 pos, velocity;
+    float r, g, b;
+    float alpha;
+    double life;                 // 1 at birth, removed below 0
+};
+
+// ---- game state ----
+
+extern int current_level;         // 0..10, index into compos
+extern double compo_timer;        // seconds left in the level
+extern int game_mode;
+extern int current_tool;
+extern bool owned_tools[TOOL_COUNT];
+extern int tech_level[UPGRADE_ROWS];
+extern int upgrade_credits;
+extern double energy;             // 0..100, flashlight and gun
+extern double needs[NEED_COUNT];  // 0..100
+extern double motivation;         // mean of the needs
+extern double gun_flash;          // seconds of the gun's flash left
+extern double video_clock;        // seconds to the next big-screen frame
+extern std::string message;
+extern double message_timer;      // seconds the message is still shown
+extern bool paused;
+extern bool beam_on;              // flashlight button held
+extern bool zoomed;               // right button held
+extern double megaphone_cooloff;  // fraction 1..0
+extern double megaphone_effect;   // seconds
+extern double radio_setup;        // fraction 1..0
+extern double gun_recharge;       // fraction 1..0
+extern int byte_money;
+extern bool third_person;
+extern int held_item;             // counter item carried, -1 none
+extern bool task_list_visible;
+extern double task_list_slide;    // 0..1
+extern int orders_done;
+extern int sleepers_left;
+extern bool task_burger, task_pizza, task_security;
+extern bool toolbar_trigger;
+extern bool holding_pail;
+extern double toolbar_slide;      // 0..1
+extern double pail_water;         // 0..100
+extern double heat;               // 0..100
+extern double ladle_swing;        // radians, falls 1 per second
+extern float look_yaw;            // about +y; pi/2 looks along +x
+extern float look_pitch;          // positive looks down, +-60 degrees
+extern bool quit_requested;
+extern int order[4];              // counter order: tray, dish, drink, side or -1
+
+extern World* current_world;
+extern Object player;
+extern Object view_model;
+extern Light tool_light;
+extern Object security_guy;
+extern Object pail;
+extern Object stove;
+extern Object order_objects[4];
+extern Object standing_person[2];
+extern Object penguin;
+extern Music radio_music, compo_music;
+extern Video screen_video;
+extern std::list<Walker> walkers;
+extern std::list<Particle> particles;
+extern std::vector<vec3> bolt_points;
+
+extern const vec3 eye_offset;          // (0, 12, 0)
+extern const vec3 view_model_offset;   // (2, -3, -6) in look space
+extern const vec3 big_screen_pos;      // (-431, -30, -85)
+
+// ---- the game (game_loop.cpp) ----
+
+// One whole game, from set-up to the end; then the menu returns.
+void run_game();
+void handle_event(const SDL_Event& event);
+void update_rules(double dt);
+void show_message(const char* text);
+// Shows the current tool's model (or nothing) in the player's hand.
+void show_tool_model();
+// The nearest object hit by the look ray within limit, with the view model
+// out of the world; *t gets the distance (limit when nothing is hit).
+Object* look_ray(double limit, double* t);
+
+// ---- tools (game_tools.cpp) ----
+
+void click();
+void shine_flashlight(double p);
+double flashlight_reach();
+void release_beam();
+void upgrade(int row, int level);
+void cheat_key(int key);
+void reset_cheat();
+void fade_gun_flash(double dt);
+// Top of the first upgrade row for the pointer's position.
+int upgrade_screen_top();
+
+// ---- compo timeline (game_compo.cpp) ----
+
+void compo_step(double dt);
+void skip_ahead();
+void video_step(double dt);
+void sound_pan_step();
+// Pan 0 (left) .. 2 (right) of a source at local (x, z) in look space.
+double pan_for(double x, double z);
+// Volume factor and pan of a world position heard by the player.
+void positional(const vec3& source, double* distance, double* pan);
+void desk_rates(Desk& desk, double dt);
+
+// ---- work (game_work.cpp) ----
+
+void start_order(bool burger);
+void counter_click();
+void place_on_tray();
+void security_talk();
+void wake_sleeper(Sleeper& sleeper);
+void draw_work_panel();
+
+// ---- needs and overlay (game_hud.cpp) ----
+
+void decay_needs(double x);
+void sauna_step(double dt);
+void bathroom_click();
+void sauna_click();
+void place_pail();
+void throw_water(double x);
+void draw_bar(double v);
+void draw_hud();
+
+// ---- visitors and effects (game_visitors.cpp) ----
+
+void desk_switch_off(Desk& desk, bool by_player);
+void desk_switch_on(Desk& desk);
+void desk_step(double dt);
+void ring_step(double dt);
+void sleeper_step(double dt);
+void create_walkers();
+void move_walkers(double dt);
+void greet_walker(Walker& walker);
+void particle_step(double dt);
+void add_particle(const vec3& pos, const vec3& velocity, float grey_r, float g, float b, float alpha);

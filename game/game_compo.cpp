@@ -1,0 +1,151 @@
+// The compo timeline of a level, its scoring, the skip key, the big screen's
+// video and the pan of its sound, and the per-desk rates of each compo.
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/game.h"
+#include "platform/system.h"
+
+namespace {
+
+void play(const char* name)
+{
+    play_sound(find_sound(name), 1, 1);
+}
+
+int stars()
+{
+    return int(std::floor(motivation / 26));
+}
+
+void start_compo()
+{
+    video_clock = 1.0 / 24;
+    radio_music.stop();
+    int r = std::rand() % 2;
+    compo_music.play(r == 0 ? "demo.ogg" : "kade.ogg", false, 1);
+    screen_video.play(r == 0 ? "demo.ogv" : "kade.ogv");
+    double s = std::min(100.0, needs[NEED_SUCCESS] + 20);
+    for (Desk& d : desks) {
+        if (d.music.playing())
+            s -= 5;
+        if (compos[current_level].lights) {
+            if (d.machine.m_lit && d.machine.m_model)
+                s -= 0.1;
+            if (d.lamp.m_lit && d.lamp.m_model)
+                s -= 0.5;
+        }
+    }
+    needs[NEED_SUCCESS] = std::max(0.0, s);
+    std::printf("calc score\n");
+    std::fflush(stdout);
+}
+
+bool crossed(double old_t, double new_t, double mark)
+{
+    return old_t >= mark && new_t < mark;
+}
+
+}  // namespace
+
+void compo_step(double dt)
+{
+    double old_t = compo_timer;
+    double new_t = old_t - dt;
+    compo_timer = new_t;
+    if (new_t < 0) {
+        if (stars() == 0 || current_level == LEVELS - 1) {
+            quit_requested = true;
+            return;
+        }
+        upgrade_credits += 1;
+        compo_timer = LEVEL_TIME;
+        current_level += 1;
+        char text[128];
+        std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", current_level + 1, LEVELS,
+                      compos[current_level].name);
+        show_message(text);
+        return;
+    }
+    if (crossed(old_t, new_t, 320)) {
+        show_message(compos[current_level].lights ? "Compo starts in 5 minutes. Time to kill all audio and lights!"
+                                                  : "Compo starts in 5 minutes. Time to kill all audio (not lights).");
+    } else if (crossed(old_t, new_t, 80)) {
+        show_message("1 minute left!");
+        play("ringring.ogg");
+    } else if (crossed(old_t, new_t, 20)) {
+        start_compo();
+    } else if (crossed(old_t, new_t, 10)) {
+        play(stars() >= 1 ? "lapi.ogg" : "fail.ogg");
+    }
+}
+
+void skip_ahead()
+{
+    double target;
+    if (compo_timer > 320)
+        target = 320;
+    else if (compo_timer > 80)
+        target = 80;
+    else if (compo_timer > 20)
+        target = 20;
+    else
+        return;
+    decay_needs(compo_timer - target);
+    compo_timer = target;
+}
+
+void video_step(double dt)
+{
+    if (!screen_video.playing())
+        return;
+    video_clock -= dt;
+    while (video_clock < 0) {
+        screen_video.advance();
+        video_clock += 1.0 / 24;
+        if (!screen_video.playing())
+            break;
+    }
+}
+
+double pan_for(double x, double z)
+{
+    if (std::fabs(z) < 1e-6)
+        return x < 0 ? 0.1 : 1.9;
+    return 1 + std::atan(x / std::fabs(z)) * 0.5729577951308232;
+}
+
+void positional(const vec3& source, double* distance, double* pan)
+{
+    vec3 d = source - player.m_pos;
+    vec3 local = look_orientation(look_yaw, 0).to_local(d);
+    *pan = pan_for(local.x, local.z);
+    *distance = std::sqrt(length_sq(d));
+}
+
+void sound_pan_step()
+{
+    if (!screen_video.playing())
+        return;
+    vec3 local = look_orientation(look_yaw, 0).to_local(big_screen_pos - player.m_pos);
+    double p = pan_for(local.x, local.z);
+    radio_music.set_pan(p);
+    compo_music.set_pan(p);
+}
+
+void desk_rates(Desk& desk, double dt)
+{
+    const Compo& c = compos[current_level];
+    bool window = compo_timer > 20 && compo_timer < 320;
+    if (radio_music.playing() && frand() < dt / c.radio_period)
+        desk_switch_off(desk, false);
+    if (megaphone_effect > 0 && frand() < 0.2 * dt)
+        desk_switch_off(desk, false);
+    if (window && frand() < dt / c.switch_off_period)
+        desk_switch_off(desk, false);
+    if (compo_timer > 320 && frand() < 0.1 * dt)
+        desk_switch_on(desk);
+    if (window && frand() < dt / c.switch_on_period)
+        desk_switch_on(desk);
+}

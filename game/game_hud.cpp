@@ -1,0 +1,452 @@
+// The player's needs, the bathroom and the sauna, and the 2D overlay: need
+// bars, money, minimap, to-do list, tool bar, status line, messages,
+// crosshair, the upgrade screen, stars and the pause texts.
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/game.h"
+#include "platform/system.h"
+
+namespace {
+
+const vec3 TAPS[3] = {{-590, -190, -440}, {-590, -190, -410}, {-590, -190, -380}};
+const char* const NEED_LABELS[NEED_COUNT] = {"Bladder", "Sleep", "Hygiene", "NOXA success"};
+const Color NEED_COLORS[NEED_COUNT] = {{0.7f, 1, 0, 1}, {0.2f, 0.2f, 1, 1}, {1, 0.2f, 0.7f, 1}, {0.2f, 1, 0.7f, 1}};
+const Color WHITE = {1, 1, 1, 1};
+
+Texture* tex(const char* name)
+{
+    return get_texture(name);
+}
+
+void at(double x, double y)
+{
+    glLoadIdentity();
+    glTranslatef(float(x), float(y), 0);
+}
+
+void color(const Color& c)
+{
+    glColor4fv(&c.r);
+}
+
+void text(const Font& font, double x, double y, const char* s, const Color& c = WHITE)
+{
+    at(x, y);
+    color(c);
+    font.draw(s);
+}
+
+void centred(const Font& font, double y, const char* s, const Color& c = WHITE)
+{
+    text(font, screen_width / 2 - font.width(s) / 2, y, s, c);
+}
+
+Color flashing_red()
+{
+    return {float(std::sin(get_ticks() * 0.005) + 0.5), 0, 0, 1};
+}
+
+// A labelled bar: the label, then the bar 5 pixels lower.
+void labelled_bar(double x, double y, const char* label, double v, const Color& c)
+{
+    text(small_font, x, y, label);
+    at(x, y + 5);
+    color(c);
+    draw_bar(v);
+}
+
+void draw_minimap()
+{
+    const vec3& p = player.m_pos;
+    Texture* map = tex(p.y > -55 ? "map2.png" : "map1.png");
+    double u = (p.x - 190) * 0.6876 + 1243, v = (p.z + 330) * 0.6876 + 340;
+    double uc = std::min(1920.0, std::max(128.0, u)), vc = std::min(896.0, std::max(128.0, v));
+    GLState state;
+    state.enable(GL_BLEND);
+    state.enable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    map->bind();
+    at(144, 144);
+    glColor4f(1, 1, 1, 0.8f);
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 32; i++) {
+        double a0 = i * M_PI / 16, a1 = (i + 1) * M_PI / 16;
+        double pts[3][2] = {{0, 0}, {128 * std::cos(a0), 128 * std::sin(a0)}, {128 * std::cos(a1), 128 * std::sin(a1)}};
+        for (auto& q : pts) {
+            glTexCoord2f(float((q[0] + uc) / 2048), float((q[1] + vc) / 1024));
+            glVertex2f(float(q[0]), float(q[1]));
+        }
+    }
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    at(144 + u - uc, 144 + v - vc);
+    glRotatef(float(look_yaw * 180 / M_PI), 0, 0, 1);
+    glColor4f(0, 0, 0, 1);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0, -10);
+    glVertex2f(5, 5);
+    glVertex2f(-5, 5);
+    glEnd();
+}
+
+void draw_todo()
+{
+    int w = screen_width;
+    at(w - 270 * task_list_slide, 50);
+    color(WHITE);
+    tex("todo.png")->draw();
+    double x = w - 270 * task_list_slide + 20, y = 50 + 120;
+    const Compo& c = compos[current_level];
+    struct Entry {
+        const char* text;
+        bool shown;
+    } entries[] = {
+        {"Get all lights and\nspeakers turned off.", compo_timer > 20 && compo_timer < 320 && c.lights},
+        {"Get all speakers turned\noff (not lights).", compo_timer > 20 && compo_timer < 320 && !c.lights},
+        {"ONE MINUTE LEFT!", compo_timer > 20 && compo_timer < 80},
+        {"Work at ZAP burger\nto earn some money.", task_burger},
+        {"Intership at Kruvo\nfor income.", task_pizza},
+        {"Help the security crew\non second floor.", task_security},
+        {"Talk to the Amiga guy\nto upgrade weapons.", upgrade_credits > 0},
+        {"Find a bathroom.", needs[NEED_BLADDER] < 10},
+        {"Talk to security to\nimprove your success!", needs[NEED_SUCCESS] < 10},
+        {"You feel tired.\nDrink some ES!", needs[NEED_SLEEP] < 10},
+        {"Visit sauna to\nwash the sweat off.", needs[NEED_HYGIENE] < 10},
+        {"Press P to skip\nto the compo now.", compo_timer > 20 && current_level == 0},
+    };
+    for (const Entry& e : entries) {
+        if (!e.shown)
+            continue;
+        text(todo_font, x, y, e.text, {0, 0, 0, 1});
+        bool one_line = std::string(e.text).find('\n') == std::string::npos;
+        y += one_line ? 40 : 70;
+    }
+}
+
+void draw_normal_hud()
+{
+    int w = screen_width, h = screen_height;
+    draw_minimap();
+    char line[64];
+    std::snprintf(line, sizeof line, "ByteMoney: %d", byte_money);
+    text(small_font, w - 16 - small_font.width(line), 25, line);
+    for (int k = 0; k < NEED_COUNT; k++)
+        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], needs[k], needs[k] < 10 ? flashing_red() : NEED_COLORS[k]);
+    labelled_bar(16, h - 50, "Motivation", motivation, motivation < 26 ? flashing_red() : WHITE);
+    if (task_list_slide > 0)
+        draw_todo();
+}
+
+void draw_sauna_panel()
+{
+    int h = screen_height;
+    labelled_bar(16, h - 100, "Heat", heat, {1, 0, 0, 1});
+    Color c = needs[NEED_HYGIENE] < 10 ? Color{1, 0, 0, 1} : Color{1, 0.2f, 0.7f, 1};
+    labelled_bar(16, h - 50, "Hygiene", needs[NEED_HYGIENE], c);
+}
+
+void draw_toolbar()
+{
+    int w = screen_width, h = screen_height;
+    for (int k = 0; k < TOOL_COUNT; k++) {
+        if (!owned_tools[k])
+            continue;
+        double x = w / 2 - 224 + 80 * k, y = h - 128 * toolbar_slide;
+        at(x, y);
+        color(WHITE);
+        tex(tools[k].icon)->draw();
+        char n[8];
+        std::snprintf(n, sizeof n, "%d", k + 1);
+        text(small_font, x + 60, y + 70, n);
+    }
+}
+
+void draw_status()
+{
+    double x = screen_width - 304, y = screen_height - 50;
+    const Color blue = {0.2f, 0.6f, 1, 1};
+    if (game_mode == MODE_SAUNA) {
+        labelled_bar(x, y, "Pail water", pail_water, {0, 0, 1, 1});
+        return;
+    }
+    if (held_item >= 0) {
+        text(small_font, x, y, items[held_item].name);
+        return;
+    }
+    char label[64];
+    switch (current_tool) {
+    case TOOL_FLASHLIGHT:
+        labelled_bar(x, y, "Flashlight energy", energy, blue);
+        break;
+    case TOOL_ELECTRIC_GUN:
+        if (gun_recharge > 0) {
+            labelled_bar(x, y, "Electric Gun recharge", 100 - 100 * gun_recharge, WHITE);
+        } else {
+            double cost = upgrade_value(3);
+            std::snprintf(label, sizeof label, "Electric Gun ammo %d / %d", int(std::floor(energy / cost)),
+                          int(std::floor(100 / cost)));
+            labelled_bar(x, y, label, energy, blue);
+        }
+        break;
+    case TOOL_RADIO:
+        labelled_bar(x, y, "Radio NOXA setup", 100 - 100 * radio_setup, WHITE);
+        break;
+    case TOOL_MEGAPHONE:
+        labelled_bar(x, y, "Megaphone cool off time", 100 - 100 * megaphone_cooloff, WHITE);
+        break;
+    default:
+        break;
+    }
+}
+
+void draw_crosshair()
+{
+    if (game_mode == MODE_ROAM && current_tool != TOOL_FLASHLIGHT && current_tool != TOOL_ELECTRIC_GUN)
+        return;
+    int w = screen_width, h = screen_height;
+    at(w / 2 - 8, h / 2 - 8);
+    color(WHITE);
+    tex("crosshair.png")->draw();
+    const char* hint = nullptr;
+    switch (game_mode) {
+    case MODE_BATHROOM:
+        hint = "Click to use bathroom";
+        break;
+    case MODE_AMIGA_GUY:
+        hint = "Click to talk to the Amiga guy";
+        break;
+    case MODE_ES_SHOP:
+        hint = "Click to buy ES\n(costs 2 ByteMoneys)";
+        break;
+    case MODE_BATTERY_SHOP:
+        hint = "Click to buy a battery\n(costs 1 ByteMoney)";
+        break;
+    case MODE_SECURITY:
+        hint = "Click to talk to the security guy";
+        break;
+    default:
+        break;
+    }
+    if (hint)
+        centred(small_font, h / 2, hint);
+}
+
+void draw_upgrade_screen()
+{
+    int w = screen_width;
+    int y = upgrade_screen_top();
+    const Color grey = {0.3f, 0.3f, 0.3f, 1};
+    for (int row = 0; row < UPGRADE_ROWS; row++) {
+        const UpgradeRow& r = upgrade_rows[row];
+        if (!owned_tools[r.tool])
+            continue;
+        text(small_font, w / 2 - 210, y - 10, r.name);
+        for (int k = 0; k < 3; k++) {
+            double x = w / 2 - 210 + 150 * k;
+            if (k < 2) {
+                at(x, y);
+                glColor4f(1, 1, 1, 1);
+                glLineWidth(2);
+                glBegin(GL_LINES);
+                glVertex2f(122, 64);
+                glVertex2f(156, 64);
+                glEnd();
+            }
+            Color c = WHITE;
+            const char* picture = "flatbox.png";
+            if (k <= tech_level[row]) {
+                picture = "flatbox.png";
+            } else if (k <= tech_level[row] + upgrade_credits) {
+                picture = "box.png";
+            } else {
+                c = grey;
+            }
+            at(x, y);
+            color(c);
+            tex(picture)->draw();
+            at(x, y - 10);
+            color(c);
+            tex(tools[r.tool].icon)->draw();
+            const char* name = r.levels[k].name;
+            text(small_font, x + 64 - small_font.width(name) / 2, y + 120, name, c);
+        }
+        y += 170;
+    }
+    centred(large_font, 64, "Weapon upgrades");
+}
+
+void draw_stars()
+{
+    int w = screen_width, h = screen_height;
+    int n = int(std::floor(motivation / 26));
+    float a = float(10 - compo_timer);
+    for (int j = 0; j < 3; j++) {
+        at(w / 2 - 384 + 256 * j, h / 2);
+        if (j < n)
+            glColor4f(1, 0.8f, 0.5f, a);
+        else
+            glColor4f(0.5f, 0.5f, 0.5f, a);
+        tex("star.png")->draw();
+    }
+}
+
+void draw_pause()
+{
+    int h = screen_height;
+    centred(large_font, h / 4, "Paused");
+    centred(small_font, h / 2, "Are you sure you want to quit? Press Y/N");
+}
+
+}  // namespace
+
+void decay_needs(double x)
+{
+    needs[NEED_BLADDER] = std::max(0.0, needs[NEED_BLADDER] - 0.1 * x);
+    needs[NEED_SLEEP] = std::max(0.0, needs[NEED_SLEEP] - 0.05 * x);
+    needs[NEED_HYGIENE] = std::max(0.0, needs[NEED_HYGIENE] - 0.03 * x);
+    megaphone_cooloff = std::max(0.0, megaphone_cooloff - x / upgrade_value(5));
+    gun_recharge = std::max(0.0, gun_recharge - x / upgrade_value(2));
+    radio_setup = std::max(0.0, radio_setup - x / upgrade_value(4));
+    message_timer = std::max(0.0, message_timer - x);
+    megaphone_effect = std::max(0.0, megaphone_effect - x);
+    heat = std::max(0.0, heat - heat * 0.1 * x);
+}
+
+void sauna_step(double dt)
+{
+    if (heat > 80)
+        needs[NEED_HYGIENE] = std::min(100.0, needs[NEED_HYGIENE] + (heat - 80) * dt);
+}
+
+void bathroom_click()
+{
+    play_sound(find_sound("wc.ogg"), 1, 1);
+    needs[NEED_BLADDER] = 100;
+}
+
+void throw_water(double x)
+{
+    for (int i = 0; i < int(std::floor(x)); i++) {
+        double a = frand(), b = frand(), c = frand();
+        float g = float(0.4 + 0.3 * c);
+        add_particle({-530, -190, -430}, {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
+    }
+    heat = std::min(100.0, heat + x);
+}
+
+void sauna_click()
+{
+    Object* hit = look_ray(40, nullptr);
+    if (hit == &pail) {
+        holding_pail = true;
+        pail.set_world(nullptr);
+        view_model.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
+        return;
+    }
+    if (hit == &stove) {
+        if (!holding_pail) {
+            if (length_sq(player.m_pos - pail.m_pos) > 900) {
+                show_message("You have to be next to the pail to reach it!");
+                return;
+            }
+            if (pail_water < 10)
+                return;
+            pail_water = std::max(0.0, pail_water - 10);
+            throw_water(10);
+        } else {
+            if (pail_water <= 0)
+                return;
+            throw_water(pail_water * 0.5);
+            pail_water = 0;
+        }
+        play_sound(find_sound((std::rand() & 1) ? "kiuas2.ogg" : "kiuas1.ogg"), 1, 1);
+        ladle_swing = 0.3;
+        return;
+    }
+    if (holding_pail)
+        place_pail();
+}
+
+void place_pail()
+{
+    double t = 40;
+    look_ray(40, &t);
+    if (holding_pail) {
+        for (const vec3& tap : TAPS)
+            if (length_sq(player.m_pos - tap) < 169) {
+                pail_water = 100;
+                play_sound(find_sound((std::rand() & 1) ? "vedenotto2.ogg" : "vedenotto1.ogg"), 1, 1);
+                return;
+            }
+    }
+    Orientation o = look_orientation(look_yaw, look_pitch);
+    pail.set_position(player.m_pos + eye_offset + o.forward * (t - 5));
+    pail.set_world(&sauna_world);
+    holding_pail = false;
+    view_model.set_model(get_model("kauha.obj"), nullptr, {0, 0, 0});
+}
+
+void draw_bar(double v)
+{
+    GLState state;
+    state.enable(GL_TEXTURE_2D);
+    state.enable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    tex("bar.png")->bind();
+    float x = float(2.56 * v), u = float(v / 100);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 32);
+    glTexCoord2f(u, 1);
+    glVertex2f(x, 32);
+    glTexCoord2f(u, 0);
+    glVertex2f(x, 0);
+    glColor4f(0.5f, 0.5f, 0.5f, 1);
+    glTexCoord2f(u, 0);
+    glVertex2f(x, 0);
+    glTexCoord2f(u, 1);
+    glVertex2f(x, 32);
+    glTexCoord2f(1, 1);
+    glVertex2f(256, 32);
+    glTexCoord2f(1, 0);
+    glVertex2f(256, 0);
+    glEnd();
+}
+
+void draw_hud()
+{
+    switch (game_mode) {
+    case MODE_BURGER:
+    case MODE_PIZZA:
+    case MODE_WAKE_UP:
+        draw_work_panel();
+        break;
+    case MODE_SAUNA:
+        draw_sauna_panel();
+        break;
+    case MODE_UPGRADES:
+        break;
+    default:
+        draw_normal_hud();
+        break;
+    }
+    if (toolbar_slide > 0)
+        draw_toolbar();
+    draw_status();
+    if (message_timer > 0)
+        centred(small_font, 25, message.c_str(), {1, 1, 1, float(message_timer)});
+    draw_crosshair();
+    if (game_mode == MODE_UPGRADES)
+        draw_upgrade_screen();
+    if (compo_timer < 10)
+        draw_stars();
+    if (paused)
+        draw_pause();
+}

@@ -1,0 +1,694 @@
+// One game: dressing the worlds (first game only), the set-up, the frame
+// loop with input and the player's motion, and the end of the game.
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "game/game.h"
+#include "platform/ping.h"
+#include "platform/system.h"
+#include "render/glow.h"
+#include "render/scene.h"
+
+// ---- tables ----
+
+const Compo compos[LEVELS] = {
+    {"GameDev", true, 10, 50, 10000},       {"Fast music", false, 10, 50, 10000},
+    {"Fast graphics", true, 15, 100, 5000}, {"Oldskool demo", true, 15, 100, 5000},
+    {"Music", false, 15, 200, 2000},        {"Graphics", true, 20, 200, 2000},
+    {"1k intro", true, 30, 500, 1000},      {"Real wild", true, 30, 500, 1000},
+    {"Short film", true, 40, 1000, 500},    {"4k intro", true, 40, 1000, 500},
+    {"Demo", true, 50, 1000, 300},
+};
+
+const ToolInfo tools[TOOL_COUNT] = {
+    {"Flashlight", "flashlight.obj", "flashlight.png"},
+    {"Electric Gun", "electricgun.obj", "electricgun.png"},
+    {"NOXA Radio", "radio.obj", "radio.png"},
+    {"Megaphone", "megaphone.obj", "megaphone.png"},
+    {"ES energy drink", "es.obj", "esicon.png"},
+};
+
+const UpgradeRow upgrade_rows[UPGRADE_ROWS] = {
+    {0, "Flashlight distance", {{"20 m", 300}, {"25 m", 400}, {"35 m", 500}}},
+    {0, "Flashlight energy efficiency", {{"Supermarket", 1.0}, {"Amateur", 0.9}, {"Super Green", 0.7}}},
+    {1, "Electric Gun charge time", {{"Normal", 20}, {"Faster", 10}, {"Instant", 5}}},
+    {1, "Electric Gun battery life", {{"10 shots", 10}, {"12 shots", 8}, {"20 shots", 5}}},
+    {2, "NOXA Radio setup time", {{"Normal", 300}, {"Faster", 200}, {"Super fast", 100}}},
+    {3, "Megaphone cool off time", {{"Normal", 60}, {"Faster", 45}, {"Super fast", 30}}},
+};
+
+const Item items[15] = {
+    {"Fedora Burger", "burger1.obj", nullptr},       {"Debian Burger", "burger2.obj", nullptr},
+    {"Win Burger", "burger3.obj", nullptr},          {"Mac Burger", "burger4.obj", nullptr},
+    {"Coke", "cup.obj", nullptr},                    {"Jaffa", "cup.obj", nullptr},
+    {"Beer", "cup.obj", nullptr},                    {"Water", "cup.obj", nullptr},
+    {"Fish Pizza", "slice.obj", "fishpizza.obj"},    {"Mushroom Pizza", "slice.obj", "shroompizza.obj"},
+    {"Spider Eye Pizza", "slice.obj", "spidereyepizza.obj"},
+    {"Pepperoni Pizza", "slice.obj", "pepperonipizza.obj"},
+    {"Fries", "fries.obj", nullptr},                 {"Coffee", "coffee.obj", nullptr},
+    {"Tray", "tray.obj", nullptr},
+};
+
+namespace {
+
+// A box as six axis planes: +x, -x, +z, -z, -y, +y.
+Region box(double x0, double x1, double z0, double z1, double y0, double y1)
+{
+    return Region{{{{1, 0, 0}, x0}, {{-1, 0, 0}, -x1}, {{0, 0, 1}, z0}, {{0, 0, -1}, -z1}, {{0, -1, 0}, -y1},
+                   {{0, 1, 0}, y0}}};
+}
+
+}  // namespace
+
+const Region hall_region = {{{{-0.675f, 0.3f, 0.675f}, -510}, {{-0.675f, 0.3f, -0.675f}, -400},
+                             {{0.675f, 0.3f, 0.675f}, -680}, {{0.675f, 0.3f, -0.675f}, -570},
+                             {{0, 0.3f, 0.954f}, -510}, {{0, 0.3f, -0.954f}, -360},
+                             {{-0.954f, 0.3f, 0}, -480}, {{0.954f, 0.3f, 0}, -700}}};
+const Region sauna_region = {{{{-1, 0, 0}, 200}, {{-0.3f, 0, -0.954f}, 390}, {{0, -1, 0}, 160}}};
+const Region burger_region = box(-790, -700, -250, -40, -150, -55);
+const Region pizza_region = box(-450, -260, -560, -480, -150, -55);
+const Region es_region = box(-730, -660, -400, -320, -150, -55);
+const Region battery_region = box(210, 260, -630, -590, -150, -55);
+const Region bench_region = {{{{-1, 0, 0}, 490}, {{0, 0, -1}, 370}, {{0, -1, 0}, 160}}};
+
+// ---- state ----
+
+int current_level;
+double compo_timer;
+int game_mode;
+int current_tool;
+bool owned_tools[TOOL_COUNT];
+int tech_level[UPGRADE_ROWS];
+int upgrade_credits;
+double energy;
+double needs[NEED_COUNT];
+double motivation;
+double gun_flash;
+double video_clock;
+std::string message;
+double message_timer;
+bool paused;
+bool beam_on;
+bool zoomed;
+double megaphone_cooloff;
+double megaphone_effect;
+double radio_setup;
+double gun_recharge;
+int byte_money;
+bool third_person;
+int held_item;
+bool task_list_visible;
+double task_list_slide;
+int orders_done;
+int sleepers_left;
+bool task_burger, task_pizza, task_security;
+bool toolbar_trigger;
+bool holding_pail;
+double toolbar_slide;
+double pail_water;
+double heat;
+double ladle_swing;
+float look_yaw;
+float look_pitch;
+bool quit_requested;
+int order[4];
+
+World arena_world, outer_world, sauna_world;
+World* current_world;
+Object player;
+Object view_model;
+Light tool_light;
+Object security_guy;
+Object pail;
+Object stove;
+Object order_objects[4];
+Object standing_person[2];
+Object penguin;
+Music radio_music, compo_music;
+Video screen_video;
+std::list<Walker> walkers;
+std::list<Particle> particles;
+std::vector<vec3> bolt_points;
+
+const vec3 eye_offset = {0, 12, 0};
+const vec3 view_model_offset = {2, -3, -6};
+const vec3 big_screen_pos = {-431, -30, -85};
+
+namespace {
+
+const vec3 TOILETS[2] = {{495, -140, 155}, {530, -140, 45}};
+const vec3 PLAYER_START = {-1070, -137, -230};
+
+Material player_material;
+bool mouse_warped = false;       // the pointer was re-centred last frame
+uint32_t previous_ticks = 0;
+
+void set_emission(World& w, const char* name, double e)
+{
+    if (Material* m = w.get_material(name))
+        m->emission = e;
+}
+
+void set_alpha(World& w, const char* name, float a)
+{
+    if (Material* m = w.get_material(name))
+        m->diffuse.a = a;
+}
+
+void set_model_emission(const char* model, const char* name, double e)
+{
+    if (Material* m = get_model(model)->get_material(name))
+        m->emission = e;
+}
+
+// The worlds are loaded and dressed once per program run.
+void dress_worlds()
+{
+    arena_world.load("areena.obj");
+    outer_world.load("areenaulko.obj");
+    sauna_world.load("sauna.obj");
+    outer_world.set_ambient({0.5f, 0.5f, 0.5f, 1});
+    sauna_world.set_ambient({0.3f, 0.3f, 0.3f, 1});
+
+    for (const char* name : {"Light", "Light.002", "Light.003", "Light.004", "Light.005"})
+        set_emission(arena_world, name, 0.2);
+    set_alpha(arena_world, "Glass", 0.3f);
+    set_emission(arena_world, "Material", 0.3);
+    if (Material* m = arena_world.get_material("Material"))
+        m->diffuse = {1, 1, 1, 1};
+    set_alpha(outer_world, "Glass", 0.3f);
+    set_alpha(outer_world, "Window", 0.3f);
+    set_emission(outer_world, "Window", 0.6);
+    set_emission(outer_world, "Material.003", 0.4);
+    for (const char* name : {"Material", "zapburgersign", "jills", "tv", "screen"})
+        set_emission(outer_world, name, 0.3);
+    set_emission(outer_world, "Light", 0.4);
+    set_emission(outer_world, "Light.001", 0.2);
+    set_emission(outer_world, "Light.002", 0.2);
+    set_emission(sauna_world, "Light", 0.3);
+
+    arena_world.create_lights();
+    outer_world.create_lights();
+    sauna_world.create_lights();
+
+    set_model_emission("radio.obj", "SScreen", 0.1);
+    if (Material* m = get_model("kauha.obj")->get_material("water"))
+        m->diffuse.a = 0.3f;
+    if (Material* m = get_model("kiulu.obj")->get_material("water"))
+        m->diffuse.a = 0.3f;
+    for (const ToolInfo& t : tools)
+        get_texture(t.icon);
+    for (const char* name : {"person", "person2", "personlowpoly", "person2lowpoly"})
+        get_model(name);
+    check_gl_errors();
+}
+
+void reset_state()
+{
+    current_world = &outer_world;
+    current_level = 0;
+    compo_timer = LEVEL_TIME;
+    game_mode = MODE_ROAM;
+    current_tool = TOOL_FLASHLIGHT;
+    for (int i = 0; i < TOOL_COUNT; i++)
+        owned_tools[i] = i == TOOL_FLASHLIGHT;
+    for (int& t : tech_level)
+        t = 0;
+    upgrade_credits = 1;
+    energy = 100;
+    for (double& n : needs)
+        n = 100;
+    motivation = 100;
+    gun_flash = 0;
+    video_clock = 0;
+    message_timer = 0;
+    paused = false;
+    beam_on = false;
+    zoomed = false;
+    megaphone_cooloff = 0;
+    megaphone_effect = 0;
+    radio_setup = 0;
+    gun_recharge = 0;
+    byte_money = 5;
+    third_person = false;
+    held_item = -1;
+    task_list_visible = true;
+    task_list_slide = 0;
+    orders_done = 0;
+    sleepers_left = 20;
+    task_burger = task_pizza = task_security = true;
+    toolbar_trigger = true;
+    holding_pail = false;
+    toolbar_slide = 0;
+    pail_water = 50;
+    heat = 0;
+    ladle_swing = 0;
+    look_yaw = 1.5707964f;
+    look_pitch = 0;
+    quit_requested = false;
+    order[0] = 14;
+    order[1] = order[2] = order[3] = -1;
+    reset_cheat();
+}
+
+void place_character(Object& obj, const char* model, vec3 pos, vec3 facing, World* world)
+{
+    obj.set_model(get_model(model), nullptr, {0, 0, 0});
+    obj.set_position(pos);
+    obj.set_orientation(make_orientation(facing, {0, 1, 0}));
+    obj.set_world(world);
+}
+
+void set_up_game(bool first_game)
+{
+    reset_state();
+    SDL_ShowCursor(0);
+    char text[128];
+    std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", current_level + 1, LEVELS,
+                  compos[current_level].name);
+    show_message(text);
+
+    build_arena();
+    const float row_y[6] = {-10, 15, 40, 65, 78, 100};
+    const float north_z[6] = {266, 298, 330, 362, 394, 426};
+    const float south_z[6] = {-422, -454, -486, -518, -550, -582};
+    for (int i = 0; i < 6; i++)
+        place_sleeper_row({-300, row_y[i], north_z[i]});
+    for (int i = 0; i < 6; i++)
+        place_sleeper_row({-300, row_y[i], south_z[i]});
+    create_walkers();
+    if (first_game)
+        set_model_emission("battery.obj", "red", 0.1);
+
+    place_character(security_guy, "securityguy", {-100, -21, -730}, {1, 0, 0}, &outer_world);
+    place_character(standing_person[0], "personstand", {-670, -151, -350}, {-1, 0, 0}, &outer_world);
+    place_character(standing_person[1], "personstand", {230, -151, -630}, {0, 0, 1}, &outer_world);
+    place_character(penguin, "tux", {35, -19, 580}, {0, 0, 1}, &outer_world);
+    place_character(pail, "kiulu.obj", {-515, -192, -390}, {0, 0, 1}, &sauna_world);
+    place_character(stove, "kiuas.obj", {-530, -200, -430}, {0, 0, 1}, &sauna_world);
+
+    player.set_model(nullptr, nullptr, {0, 0, 0});
+    player.set_position(PLAYER_START);
+    player.set_world(current_world);
+    player_material = {};
+    player_material.diffuse = {float(frand()), float(frand()), float(frand()), 1};
+    player.set_material("Material", &player_material);
+
+    view_model.set_model(get_model(tools[current_tool].model), nullptr, {0, 0, 0});
+    view_model.set_world(current_world);
+}
+
+// Stops the videos and sounds and empties the worlds and the game's lists.
+void clean_up_game()
+{
+    screen_video.stop();
+    stop_all_audio();
+    tool_light.set_world(nullptr);
+    player.set_world(nullptr);
+    view_model.set_world(nullptr);
+    arena_world.remove_all_objects();
+    outer_world.remove_all_objects();
+    sauna_world.remove_all_objects();
+    desks.clear();
+    ring_desks.clear();
+    oldskool_desks.clear();
+    walkers.clear();
+    sleepers.clear();
+    shelf_items.clear();
+    bolt_points.clear();
+    particles.clear();
+    SDL_PauseAudio(0);
+    SDL_ShowCursor(1);
+}
+
+void end_game(uint32_t start_ticks)
+{
+    clean_up_game();
+    send_usage_report(int((get_ticks() - start_ticks) / 1000u), current_level);
+}
+
+void mouse_look()
+{
+    int x, y;
+    get_mouse_state(&x, &y);
+    int w = screen_width / 2, h = screen_height / 2;
+    if (!paused && game_mode != MODE_UPGRADES && has_input_focus()) {
+        if (mouse_warped) {
+            look_yaw += float((x - w) * 0.005);
+            look_pitch += float((y - h) * 0.005);
+            if (look_pitch < -1.0471976f)
+                look_pitch = -1.0471976f;
+            if (look_pitch > 1.0471976f)
+                look_pitch = 1.0471976f;
+        }
+        warp_mouse(w, h);
+        mouse_warped = true;
+    } else {
+        mouse_warped = false;
+    }
+}
+
+void walk(double dt)
+{
+    Orientation o = look_orientation(look_yaw, 0);
+    const vec3& f = o.forward;
+    const vec3& r = o.right;
+    const vec3& v = player.m_velocity;
+    const uint8_t* keys = get_key_state();
+    vec3 a = {0, 0, 0};
+    if (player.m_on_ground) {
+        if (keys[SDLK_w])
+            a = a + f * 400;
+        else if (keys[SDLK_s])
+            a = a - f * 400;
+        else
+            a = a - f * (10 * dot(f, v));
+        bool left = keys[SDLK_a], right = keys[SDLK_d];
+        if (left && !right)
+            a = a - r * 400;
+        else if (right && !left)
+            a = a + r * 400;
+        if (!right)
+            a = a - r * (10 * dot(r, v));
+    }
+    player.set_orientation(o);
+    player.add_velocity({float(a.x * dt), float((a.y - 300) * dt), float(a.z * dt)});
+}
+
+void place_view_model()
+{
+    Orientation o = look_orientation(look_yaw, look_pitch);
+    if (game_mode == MODE_SAUNA && ladle_swing > 0)
+        o = look_orientation(look_yaw, look_pitch + ladle_swing);
+    view_model.set_orientation(o);
+    view_model.set_position(player.m_pos + eye_offset + o.to_world(view_model_offset));
+}
+
+void follow_world()
+{
+    current_world = &outer_world;
+    if (inside_region(hall_region))
+        current_world = &arena_world;
+    else if (inside_region(sauna_region))
+        current_world = &sauna_world;
+    player.set_world(current_world);
+    view_model.set_world(current_world);
+}
+
+void detect_mode()
+{
+    const vec3& p = player.m_pos;
+    int m = game_mode;
+    if (length_sq(p - TOILETS[0]) < 169 || length_sq(p - TOILETS[1]) < 169) {
+        game_mode = MODE_BATHROOM;
+    } else if (inside_region(burger_region)) {
+        if (m == MODE_ROAM)
+            start_order(true);
+        game_mode = MODE_BURGER;
+    } else if (inside_region(pizza_region)) {
+        if (m == MODE_ROAM)
+            start_order(false);
+        game_mode = MODE_PIZZA;
+    } else if (inside_region(es_region)) {
+        game_mode = MODE_ES_SHOP;
+    } else if (inside_region(battery_region)) {
+        game_mode = MODE_BATTERY_SHOP;
+    } else if (inside_region(bench_region)) {
+        if (m == MODE_ROAM && !holding_pail)
+            view_model.set_model(get_model("kauha.obj"), nullptr, {0, 0, 0});
+        game_mode = MODE_SAUNA;
+    } else if (length_sq(p - security_guy.m_pos) < 900) {
+        game_mode = m == MODE_WAKE_UP ? MODE_WAKE_UP : MODE_SECURITY;
+    } else if (!oldskool_desks.empty() && length_sq(p - oldskool_desks.front().person.m_pos) < 900) {
+        game_mode = MODE_AMIGA_GUY;
+    } else if (m != MODE_WAKE_UP) {
+        if (m == MODE_SAUNA) {
+            place_pail();
+            if (!holding_pail)
+                show_tool_model();
+        }
+        game_mode = MODE_ROAM;
+    }
+}
+
+const char* world_name(const World* w)
+{
+    return w == &arena_world ? "hall" : w == &sauna_world ? "sauna" : w == &outer_world ? "ring" : "none";
+}
+
+// The state a script's "report" command prints.
+std::string report_state()
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d",
+                  player.m_pos.x, player.m_pos.y, player.m_pos.z, world_name(current_world), game_mode,
+                  player.m_on_ground ? 1 : 0, current_level, compo_timer, current_tool);
+    return text;
+}
+
+void set_paused(bool p)
+{
+    paused = p;
+    SDL_PauseAudio(p ? 1 : 0);
+}
+
+}  // namespace
+
+bool inside_region(const Region& region, const vec3& p)
+{
+    for (const Plane& plane : region.planes)
+        if (dot(plane.normal, p) < plane.dist)
+            return false;
+    return true;
+}
+
+bool inside_region(const Region& region)
+{
+    return inside_region(region, player.m_pos);
+}
+
+double upgrade_value(int row)
+{
+    return upgrade_rows[row].levels[tech_level[row]].value;
+}
+
+void show_message(const char* text)
+{
+    message = text;
+    message_timer = 5;
+}
+
+void show_tool_model()
+{
+    view_model.set_model(get_model(tools[current_tool].model), nullptr, {0, 0, 0});
+}
+
+Object* look_ray(double limit, double* t)
+{
+    view_model.set_world(nullptr);
+    Orientation o = look_orientation(look_yaw, look_pitch);
+    double dist = limit;
+    Object* hit = nullptr;
+    if (!current_world->raytrace(player.m_pos + eye_offset, o.forward, &dist, nullptr, &hit))
+        dist = limit;
+    view_model.set_world(current_world);
+    if (t)
+        *t = dist;
+    return hit;
+}
+
+void handle_event(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (paused)
+            return;
+        if (event.button.button == SDL_BUTTON_RIGHT)
+            zoomed = true;
+        else if (event.button.button == SDL_BUTTON_LEFT)
+            click();
+        return;
+    }
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        if (event.button.button == SDL_BUTTON_RIGHT)
+            zoomed = false;
+        else if (event.button.button == SDL_BUTTON_LEFT)
+            release_beam();
+        return;
+    }
+    if (event.type != SDL_KEYDOWN)
+        return;
+    int key = event.key.keysym.sym;
+    cheat_key(key);
+    switch (key) {
+    case SDLK_l:
+        if (!paused)
+            task_list_visible = !task_list_visible;
+        break;
+    case SDLK_SPACE:
+        if (!paused && player.m_on_ground) {
+            play_sound(find_sound((std::rand() & 1) ? "hyppy2.ogg" : "hyppy1.ogg"), 1, 1);
+            player.add_velocity({0, 100, 0});
+        }
+        break;
+    case SDLK_ESCAPE:
+        if (paused) {
+            set_paused(false);
+        } else if (game_mode == MODE_UPGRADES || game_mode == MODE_WAKE_UP) {
+            game_mode = MODE_ROAM;
+            SDL_PauseAudio(0);
+        } else {
+            set_paused(true);
+        }
+        SDL_ShowCursor(paused || game_mode == MODE_UPGRADES ? 1 : 0);
+        break;
+    case SDLK_1:
+    case SDLK_2:
+    case SDLK_3:
+    case SDLK_4:
+    case SDLK_5:
+        if (!paused) {
+            int k = key - SDLK_1;
+            if (owned_tools[k] && !holding_pail) {
+                current_tool = k;
+                held_item = -1;
+                show_tool_model();
+            }
+            toolbar_trigger = true;
+        }
+        break;
+    case SDLK_p:
+        if (!paused)
+            skip_ahead();
+        break;
+    case SDLK_n:
+        if (paused) {
+            set_paused(false);
+            SDL_ShowCursor(0);
+        }
+        break;
+    case SDLK_t:
+        third_person = !third_person;
+        if (third_person)
+            player.set_model(get_model("person"), nullptr, {0, -13, 0});
+        else
+            player.set_model(nullptr, nullptr, {0, 0, 0});
+        break;
+    case SDLK_y:
+        if (paused)
+            quit_requested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void update_rules(double dt)
+{
+    if (beam_on && current_tool == TOOL_FLASHLIGHT)
+        shine_flashlight(dt * 0.5);
+    compo_step(dt);
+    decay_needs(dt);
+    sauna_step(dt);
+
+    if (task_list_visible)
+        task_list_slide = std::min(1.0, task_list_slide + 2 * dt);
+    else
+        task_list_slide = std::max(0.0, task_list_slide - 2 * dt);
+    if (toolbar_trigger) {
+        toolbar_slide += dt;
+        if (toolbar_slide > 1) {
+            toolbar_slide = 1;
+            toolbar_trigger = false;
+        }
+    } else {
+        toolbar_slide = std::max(0.0, toolbar_slide - 0.3 * dt);
+    }
+    ladle_swing = std::max(0.0, ladle_swing - dt);
+
+    fade_gun_flash(dt);
+    video_step(dt);
+    walk(dt);
+    sound_pan_step();
+
+    desk_step(dt);
+    ring_step(dt);
+    sleeper_step(dt);
+    move_walkers(dt);
+    particle_step(dt);
+
+    player.advance(dt, 13);
+    if (player.m_on_ground) {
+        Orientation o = look_orientation(look_yaw, 0);
+        player.set_time(player.m_time + dt * 0.2 * dot(o.forward, player.m_velocity));
+    }
+    place_view_model();
+    motivation = (needs[0] + needs[1] + needs[2] + needs[3]) * 0.25;
+    follow_world();
+    if (game_mode != MODE_UPGRADES)
+        detect_mode();
+}
+
+void run_game()
+{
+    static bool dressed = false;
+    bool first_game = !dressed;
+    if (!dressed) {
+        dress_worlds();
+        dressed = true;
+    }
+    set_up_game(first_game);
+    set_script_reporter(report_state);
+    Music crowd;
+    crowd.play("crowd.ogg", true, 1);
+    check_gl_errors();
+    uint32_t start_ticks = get_ticks();
+    previous_ticks = start_ticks;
+    mouse_warped = false;
+
+    try {
+        while (!quit_requested) {
+            SDL_Event event;
+            while (poll_event(event))
+                handle_event(event);
+            mouse_look();
+            uint32_t now = get_ticks();
+            double dt = (now - previous_ticks) / 1000.0;
+            if (dt < 0)
+                dt = 0;
+            if (dt > 0.1)
+                dt = 0.1;
+            previous_ticks = now;
+            if (!paused)
+                update_rules(dt);
+
+            if (quality > 0) {
+                glow_begin();
+                render_scene(1);
+                glow_blur();
+            }
+            render_scene(0);
+            if (quality > 0)
+                glow_compose();
+
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(0, screen_width, screen_height, 0, -1, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            draw_hud();
+            end_frame();
+        }
+    } catch (...) {
+        // Leave no object in a world and no music playing behind us.
+        crowd.stop();
+        clean_up_game();
+        throw;
+    }
+    crowd.stop();
+    end_game(start_ticks);
+}

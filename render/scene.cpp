@@ -1,0 +1,254 @@
+#include "render/scene.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/game.h"
+#include "render/gfx.h"
+
+namespace {
+
+Texture* design_texture = nullptr;
+Texture* smoke_texture = nullptr;
+Model* skybox = nullptr;
+
+void prepare()
+{
+    if (design_texture)
+        return;
+    design_texture = get_texture("design.png");
+    smoke_texture = get_texture("smoke.png");
+    skybox = get_model("skybox.obj");
+    if (Material* m = skybox->get_material("None"))
+        m->emission = 0.1;
+    if (Material* m = skybox->get_material("None_sky.png"))
+        m->emission = 0.5;
+}
+
+// The big screen shows the video while one plays, else the party design.
+void update_big_screen()
+{
+    Material* m = arena_world.get_material("Material");
+    if (!m)
+        return;
+    if (screen_video.playing() && screen_video.m_texture.m_id != INVALID_TEXTURE) {
+        m->texture = &screen_video.m_texture;
+        m->light_color = screen_video.m_texture.m_color;
+    } else {
+        m->texture = design_texture;
+        m->light_color = design_texture->m_color;
+    }
+}
+
+void draw_compo_text(const Color& pass)
+{
+    char text[256];
+    if (compo_timer < 20) {
+        std::snprintf(text, sizeof text, "The compo is over.");
+    } else {
+        const Compo& c = compos[current_level];
+        int n = std::snprintf(text, sizeof text, "%s compo\nstarts in %d minutes\n\n", c.name,
+                              int((compo_timer - 20) / 60));
+        if (compo_timer < 320 && n > 0 && size_t(n) < sizeof text)
+            std::snprintf(text + n, sizeof text - n, "%s",
+                          c.lights ? "Please kill all\naudio and lights!" : "Please kill all audio!");
+    }
+    glColor4fv(&pass.r);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(big_screen_pos.x, big_screen_pos.y, big_screen_pos.z);
+    Orientation text_orientation = {{0, 0, 0}, {0, 0, -1}, {0, -1, 0}};
+    text_orientation.gl_mult();
+    glScalef(0.3f, 0.3f, 1);
+    glTranslatef(float(-(large_font.width(text) / 2)), 0, 0);
+    large_font.draw(text);
+}
+
+void draw_smoke(const Color& pass, const Orientation& o, int glow)
+{
+    GLState state;
+    state.enable(GL_BLEND);
+    state.enable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    smoke_texture->bind();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    for (const Particle& p : particles) {
+        if (glow)
+            glColor4fv(&pass.r);
+        else
+            glColor4f(p.r, p.g, p.b, float(p.alpha * p.life));
+        double s = 20 - 20 * p.life;
+        vec3 r = o.right * s, u = o.up * s;
+        const vec3 corners[4] = {p.pos - r - u, p.pos + r - u, p.pos + r + u, p.pos - r + u};
+        const float tc[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; k++) {
+            glTexCoord2fv(tc[k]);
+            glVertex3fv(&corners[k].x);
+        }
+    }
+    glEnd();
+}
+
+void draw_bolt(int glow)
+{
+    GLState state;
+    state.enable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glLineWidth(2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (glow)
+        glColor4f(0.2f, 0.2f, 0.4f, float(gun_flash));
+    else
+        glColor4f(0.5f, 0.6f, 1, float(gun_flash));
+    glBegin(GL_LINE_STRIP);
+    for (const vec3& p : bolt_points)
+        glVertex3fv(&p.x);
+    glEnd();
+}
+
+// The beam's visible light: the cone's stencil count minus the shadow
+// volumes inside it, brightened additively over the whole screen.
+void draw_beam(GLState& outer)
+{
+    double length = flashlight_reach();
+    Camera beam;
+    beam.pos = view_model.m_pos;
+    beam.orientation = view_model.m_orientation;
+    beam.update_frustum(0.15, 0.15, length);
+    World* world = current_world;
+    player.set_world(nullptr);
+    view_model.set_world(nullptr);
+
+    outer.enable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    {
+        GLState inner;
+        inner.enable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, ~0u);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        draw_beam_cone(length);
+        world->render(beam, DRAW_SHADOW);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        glFrontFace(GL_CW);
+        draw_beam_cone(length);
+        glFrontFace(GL_CCW);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+        inner.enable(GL_BLEND);
+        glStencilFunc(GL_NOTEQUAL, 0, ~0u);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        float a = energy > 1 ? 0.2f : float(0.2 * energy);
+        glColor4f(1, 0.9f, 0.7f, a);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 1, 0, 1, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glBegin(GL_QUADS);
+        glVertex2f(0, 0);
+        glVertex2f(1, 0);
+        glVertex2f(1, 1);
+        glVertex2f(0, 1);
+        glEnd();
+        view_model.set_world(world);
+        player.set_world(world);
+    }
+}
+
+}  // namespace
+
+void draw_beam_cone(double length)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+    const Orientation& o = view_model.m_orientation;
+    vec3 apex = view_model.m_pos;
+    vec3 tip = apex + o.forward * length;
+    vec3 rim[33];
+    for (int i = 0; i <= 32; i++) {
+        double a = (i % 32) * M_PI / 16;
+        rim[i] = apex + o.to_world({float(0.15 * std::cos(a)), float(0.15 * std::sin(a)), -1}) * length;
+    }
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 32; i++) {
+        glVertex3fv(&apex.x);
+        glVertex3fv(&rim[i].x);
+        glVertex3fv(&rim[i + 1].x);
+        glVertex3fv(&rim[i].x);
+        glVertex3fv(&tip.x);
+        glVertex3fv(&rim[i + 1].x);
+    }
+    glEnd();
+}
+
+void render_scene(int glow)
+{
+    prepare();
+    const Color pass = glow ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
+    update_big_screen();
+
+    GLState outer;
+    outer.enable(GL_DEPTH_TEST);
+    outer.enable(GL_CULL_FACE);
+
+    double fov = zoomed ? 30 : 45;
+    Camera camera;
+    camera.orientation = look_orientation(look_yaw, look_pitch);
+    camera.pos = player.m_pos + eye_offset;
+    if (third_person) {
+        vec3 d = camera.orientation.to_world({0, 5, 40});
+        double t = 1;
+        current_world->raytrace(camera.pos, d, &t, nullptr, nullptr);
+        camera.pos = camera.pos + d * t;
+    }
+    double f = fov * M_PI / 180;
+    camera.update_frustum(screen_width * (0.5 * std::tan(f)) / screen_height, 0.5 * std::tan(f), 1500);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fov, double(screen_width) / screen_height, 1, 1500);
+    camera.orientation.gl_mult_inverse();
+    glTranslatef(-camera.pos.x, -camera.pos.y, -camera.pos.z);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    current_world->render(camera, glow);
+
+    if (!screen_video.playing())
+        draw_compo_text(pass);
+
+    if (current_world == &outer_world) {
+        glDepthMask(GL_FALSE);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(camera.pos.x, camera.pos.y, camera.pos.z);
+        begin_rendering(0, glow, {0, 0, 0});
+        skybox->render(glow | DRAW_EMISSIVE, 0, {0, 0, 0, 1});
+        end_rendering();
+        glDepthMask(GL_TRUE);
+    }
+
+    {
+        GLState transparent;
+        transparent.enable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        current_world->render(camera, glow | DRAW_TRANSPARENT);
+    }
+
+    glDepthMask(GL_FALSE);
+    draw_smoke(pass, camera.orientation, glow);
+    if (gun_flash > 0)
+        draw_bolt(glow);
+    if (beam_on && current_tool == TOOL_FLASHLIGHT && energy > 0)
+        draw_beam(outer);
+    glDepthMask(GL_TRUE);
+}

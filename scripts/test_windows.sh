@@ -1,0 +1,127 @@
+#!/bin/bash
+# Builds the 32-bit Windows program and its checks, and runs them under wine.
+#
+# These machines can not run 32-bit x86 code natively: the 32-bit wine loader
+# runs through qemu-i386 user emulation (qemu-user-static, registered with
+# binfmt_misc), and qemu must reserve the whole 32-bit address space
+# (QEMU_RESERVED_VA) from the moment the wine prefix is first made. Each
+# launch under emulation takes about a minute, so all checks are in one
+# program, which also starts noxa.exe itself.
+#
+# Ends with "N passed, N failed"; exits non-zero when anything failed.
+#   NOXA_WIN32_BUILD     build folder (default build-win32)
+#   NOXA_WIN32_DEPS_CACHE  dependency cache (see scripts/windows_deps.sh)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD="${NOXA_WIN32_BUILD:-build-win32}"
+CACHE="${NOXA_WIN32_DEPS_CACHE:-/var/cache/noxa-win32-deps}"
+JOBS=2
+LOG_DIR="$BUILD/test-logs"
+passed=0
+failed=0
+
+fail() {
+  echo "test_windows: $*"
+  failed=$((failed + 1))
+}
+
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit $?
+}
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then
+  SUDO=sudo
+fi
+
+# --- Libraries and tools ------------------------------------------------------
+start=$(date +%s)
+DEPS=$(scripts/windows_deps.sh | tail -1)
+if [ -z "$DEPS" ] || [ ! -f "$DEPS/.complete" ]; then
+  fail "dependency build failed"
+  finish
+fi
+echo "test_windows: libraries in $DEPS ($(($(date +%s) - start)) s)"
+
+# --- qemu-i386 for the 32-bit wine loader -----------------------------------------
+BINFMT=/proc/sys/fs/binfmt_misc
+if [ ! -e "$BINFMT/register" ]; then
+  $SUDO mount -t binfmt_misc binfmt_misc "$BINFMT" || true
+fi
+if [ ! -e "$BINFMT/qemu-i386" ]; then
+  # i386 ELF executables; "F" opens the interpreter now, so it also works
+  # inside other mount namespaces.
+  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
+    $SUDO tee "$BINFMT/register" > /dev/null || true
+fi
+if ! /usr/lib/wine/wine --version > /dev/null 2>&1; then
+  fail "the 32-bit wine loader does not run (binfmt_misc entry for qemu-i386 missing?)"
+  finish
+fi
+
+# --- Build -------------------------------------------------------------------------------
+mkdir -p "$LOG_DIR"
+start=$(date +%s)
+if ! cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
+    -DNOXA_WIN32_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release > "$LOG_DIR/configure.log" 2>&1; then
+  tail -30 "$LOG_DIR/configure.log"
+  fail "configure failed"
+  finish
+fi
+if ! cmake --build "$BUILD" --target noxa noxa_win_tests -j$JOBS > "$LOG_DIR/build.log" 2>&1; then
+  grep -E "error|Error" "$LOG_DIR/build.log" | head -40
+  fail "build failed (log: $LOG_DIR/build.log)"
+  finish
+fi
+echo "test_windows: built in $(($(date +%s) - start)) s"
+
+EXE="$BUILD/run/noxa.exe"
+if file "$EXE" | grep -q "PE32 executable (GUI) Intel 80386"; then
+  echo "test_windows: $(file -b "$EXE")"
+  passed=$((passed + 1))
+else
+  fail "noxa.exe is not a 32-bit Windows program: $(file -b "$EXE")"
+fi
+
+# --- Run under wine -------------------------------------------------------------------
+export WINEPREFIX="${NOXA_WINEPREFIX:-$CACHE/wineprefix-i386}"
+export WINEARCH=win32
+export QEMU_RESERVED_VA=0xffff0000
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer dialogs
+start=$(date +%s)
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "test_windows: making the wine prefix $WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  timeout 900 wineboot -i > "$LOG_DIR/wineboot.log" 2>&1
+  wineserver -w
+fi
+
+winpath() {
+  local p
+  p=$(readlink -f "$1")
+  echo "Z:${p//\//\\}"
+}
+
+# SDL needs a display for its window class; the checks print their own
+# gtest-like lines and the closing count.
+timeout 1200 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
+  wine "$BUILD/run/noxa_win_tests.exe" --noxa "$(winpath "$EXE")" 2>&1 | tee "$LOG_DIR/win_tests.log"
+code=${PIPESTATUS[0]}
+wineserver -k > /dev/null 2>&1 || true
+echo "test_windows: wine run took $(($(date +%s) - start)) s"
+
+line=$(grep -E "^[0-9]+ passed, [0-9]+ failed$" "$LOG_DIR/win_tests.log" | tail -1)
+if [ -z "$line" ]; then
+  fail "noxa_win_tests.exe ended without a result (exit code $code)"
+else
+  passed=$((passed + $(echo "$line" | cut -d' ' -f1)))
+  failed=$((failed + $(echo "$line" | cut -d' ' -f3)))
+  if [ "$code" != 0 ] && [ "$(echo "$line" | cut -d' ' -f3)" = 0 ]; then
+    fail "noxa_win_tests.exe exited with $code"
+  fi
+fi
+finish

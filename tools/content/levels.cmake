@@ -1,0 +1,1 @@
+noxa_content_module(levels SOURCES content/levels/gen_levels.cpp content/levels/level_geo.cpp content/levels/level_common.cpp content/levels/level_hall.cpp content/levels/level_ring.cpp content/levels/level_sauna.cpp content/levels/level_draw.cpp)

@@ -1,0 +1,1 @@
+noxa_content_module(models SOURCES content/models/gen_models.cpp content/models/model_mesh.cpp content/models/props.cpp content/models/food.cpp content/models/characters.cpp content/models/logo.cpp content/models/preview.cpp)

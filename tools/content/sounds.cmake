@@ -1,0 +1,1 @@
+noxa_content_module(sounds SOURCES content/sounds/gen_sounds.cpp content/sounds/synth.cpp content/sounds/encode.cpp content/sounds/sfx.cpp content/sounds/voices.cpp content/sounds/music.cpp LIBS PkgConfig::VORBISENC vorbis PkgConfig::OGG)

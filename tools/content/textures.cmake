@@ -1,0 +1,1 @@
+noxa_content_module(textures SOURCES content/textures/gen_textures.cpp content/textures/raster.cpp content/textures/text.cpp content/textures/tex_screens.cpp content/textures/tex_hud.cpp content/textures/tex_world.cpp content/textures/tex_signs.cpp content/textures/tex_props.cpp LIBS PkgConfig::FREETYPE)

@@ -1,0 +1,1 @@
+noxa_content_module(videos SOURCES content/videos/gen_videos.cpp content/videos/theora_writer.cpp content/videos/text.cpp content/videos/noxa_clip.cpp content/videos/demo_clip.cpp content/videos/kade_clip.cpp LIBS PkgConfig::THEORAENC PkgConfig::OGG PkgConfig::FREETYPE)
