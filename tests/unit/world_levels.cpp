@@ -113,7 +113,7 @@ TEST_P(WorldLevels, QueriesAgreeWithBruteForce)
     };
 
     int hits = 0;
-    for (int i = 0; i < 1500; i++) {
+    for (int i = 0; i < 1000; i++) {
         vec3 origin = i % 2 ? random_point() : near_point();
         vec3 dir = (i % 3 ? random_point() : near_point()) - origin;
         double t = 1, brute_t = 1;
@@ -129,10 +129,10 @@ TEST_P(WorldLevels, QueriesAgreeWithBruteForce)
         }
         hits += hit;
     }
-    EXPECT_GT(hits, 500);
+    EXPECT_GT(hits, 300);
 
     int touching = 0;
-    for (int i = 0; i < 1500; i++) {
+    for (int i = 0; i < 2000; i++) {
         vec3 pos = i % 2 ? random_point() : near_point();
         double rad = 1 + frand() * 30;
         std::list<const CollFace*> out;

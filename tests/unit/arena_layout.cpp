@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "arena/arena.h"
+#include "game/game.h"
+#include "game_support.h"
+#include "support/gl_context.h"
+
+namespace {
+
+// Builds the arena into the (unloaded) worlds and empties it again after the test.
+class ArenaLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NOXA_REQUIRE_GL();
+        if (!open_built_pack())
+            GTEST_SKIP() << "no built pack";
+        load_game_sounds();
+        load_game_models();
+        reset_game_state();
+        std::srand(1234);
+        testing::internal::CaptureStdout();
+        build_arena();
+        m_out = testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        stop_all_audio();
+        arena_world.remove_all_objects();
+        outer_world.remove_all_objects();
+        desks.clear();
+        ring_desks.clear();
+        oldskool_desks.clear();
+        shelf_items.clear();
+        sleepers.clear();
+    }
+    std::string m_out;
+};
+
+}  // namespace
+
+TEST_F(ArenaLayout, Counts)
+{
+    EXPECT_EQ(desks.size(), 747u);
+    EXPECT_NE(m_out.find("747 desks\n"), std::string::npos);
+    EXPECT_EQ(oldskool_desks.size(), 40u);
+    EXPECT_EQ(ring_desks.size(), 72u);
+    EXPECT_EQ(shelf_items.size(), 28u);
+    EXPECT_TRUE(speaker_spots.empty());
+    int speakers = 0, tables = 0;
+    for (const Desk& d : desks) {
+        speakers += d.speaker.m_model != nullptr;
+        tables += d.table.m_model != nullptr;
+        // Every speaker desk plays its music from the start.
+        if (d.speaker.m_model) {
+            EXPECT_TRUE(d.music.playing());
+        }
+    }
+    EXPECT_GE(speakers, 1);
+    EXPECT_LE(speakers, 10);
+    EXPECT_EQ(speakers, tables);
+}
+
+TEST_F(ArenaLayout, FirstFloorRowPositions)
+{
+    // The first record is the cylinder; then the row at (-280, -194, -265).
+    auto it = desks.begin();
+    EXPECT_EQ(it->machine.m_model, get_model("cylinder.obj"));
+    ++it;
+    for (int i = 0; i < 8; i++, ++it) {
+        EXPECT_FLOAT_EQ(it->pos.x, -280 + 10 * i);
+        EXPECT_FLOAT_EQ(it->pos.y, -194);
+        EXPECT_FLOAT_EQ(it->pos.z, -265);
+        // A seated visitor sits 10 in front of the machine and 11 lower.
+        if (it->person.m_model) {
+            float side = std::cos(it->yaw) > 0 ? 10.0f : -10.0f;
+            EXPECT_NEAR(it->person.m_pos.z, -265 + side, 1e-3);
+            EXPECT_NEAR(it->person.m_pos.y, -205, 1e-3);
+        }
+    }
+}
+
+TEST_F(ArenaLayout, LampsOnlyOnTallMachines)
+{
+    for (const Desk& d : desks) {
+        if (!d.lamp.m_model)
+            continue;
+        const Model* m = d.machine.m_model;
+        EXPECT_TRUE(m == get_model("pc.obj") || m == get_model("pc2.obj") || m == get_model("monitor2.obj"));
+        if (m == get_model("pc.obj")) {
+            EXPECT_NEAR(d.lamp.m_pos.y - d.pos.y, 11, 1e-4);
+        }
+    }
+    for (const Desk& d : ring_desks)
+        EXPECT_EQ(d.lamp.m_model, nullptr);
+}
+
+TEST_F(ArenaLayout, AmigaGuyAtTheFirstOldskoolDesk)
+{
+    const Desk& first = oldskool_desks.front();
+    EXPECT_EQ(first.person.m_model, get_model("amigaguy"));
+    EXPECT_FLOAT_EQ(first.pos.x, -430);
+    EXPECT_FLOAT_EQ(first.pos.z, 505);
+    EXPECT_EQ(first.person.world(), &outer_world);
+}
+
+TEST(ArenaRows, CurvedRowTurnsByCurveOverCount)
+{
+    NOXA_REQUIRE_GL();
+    if (!open_built_pack())
+        GTEST_SKIP() << "no built pack";
+    load_game_sounds();
+    load_game_models();
+    desks.clear();
+    place_desk_row(10, false, {0, 0, 0}, M_PI / 4, -M_PI / 4);
+    ASSERT_EQ(desks.size(), 10u);
+    auto it = desks.begin();
+    for (int i = 0; i < 10; i++, ++it)
+        EXPECT_NEAR(it->yaw, M_PI / 4 - i * M_PI / 40, 1e-5);
+    for (Desk& d : desks) {
+        EXPECT_EQ(d.person.m_model, nullptr);   // not a crowd row
+        EXPECT_EQ(d.speaker.m_model, nullptr);
+    }
+    arena_world.remove_all_objects();
+    desks.clear();
+    speaker_spots.clear();
+}
