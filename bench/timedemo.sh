@@ -21,10 +21,10 @@ cat > walk.txt <<SCRIPT
 165 move 850 320
 166 click 1
 $((S + 1)) move 500 400
-$((S + 3)) move 315 400
+$((S + 3)) move 463 400
 $((S + 5)) keydown w
 $((S + 225)) keyup w
-$((S + 226)) move 685 400
+$((S + 226)) move 537 400
 $((S + 228)) keydown w
 $((S + 400)) end
 SCRIPT

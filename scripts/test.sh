@@ -49,13 +49,13 @@ else
 fi
 
 if [ "${NOXA_SKIP_SANITIZERS:-0}" != 1 ]; then
-  if build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXA_SANITIZE=address -DNOXA_BUILD_CONTENT=OFF; then
+  if build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXA_SANITIZE=address -DNOXA_BUILD_CONTENT=OFF -DNOXA_BUILD_BENCH=OFF; then
     ASAN_OPTIONS=detect_leaks=0 run_suite asan build-asan -R '^[A-Za-z]' -E '^e2e_'
   else
     echo "test: ASan build failed"
     failed=$((failed + 1))
   fi
-  if build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXA_SANITIZE=thread -DNOXA_BUILD_CONTENT=OFF; then
+  if build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXA_SANITIZE=thread -DNOXA_BUILD_CONTENT=OFF -DNOXA_BUILD_BENCH=OFF; then
     TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" run_suite tsan build-tsan -R '^(Audio|Music|Mixer|Video)'
   else
     echo "test: TSan build failed"
