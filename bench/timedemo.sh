@@ -6,6 +6,10 @@
 #
 #   bench/timedemo.sh [BUILD_DIR] [RUNS]
 set -uo pipefail
+if [ -z "${DISPLAY:-}" ] && [ -z "${NOXA_TIMEDEMO_NESTED:-}" ]; then
+  export NOXA_TIMEDEMO_NESTED=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
+fi
 BUILD="${1:-build}"
 RUNS="${2:-3}"
 RUN_DIR="$(cd "$BUILD/run" && pwd)"

@@ -10,8 +10,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(NOXA_MINGW_HOST i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${NOXA_MINGW_HOST}-gcc)
-set(CMAKE_CXX_COMPILER ${NOXA_MINGW_HOST}-g++)
+# The posix-thread flavour: the standard library's std::mutex and friends
+# (used next to SDL's threads) exist only there; winpthread links statically.
+set(CMAKE_C_COMPILER ${NOXA_MINGW_HOST}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${NOXA_MINGW_HOST}-g++-posix)
 set(CMAKE_RC_COMPILER ${NOXA_MINGW_HOST}-windres)
 
 # Toolchain files are read again for every try_compile: keep the prefix.

@@ -93,11 +93,21 @@ export QEMU_RESERVED_VA=0xffff0000
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer dialogs
 start=$(date +%s)
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/.noxa-ready" ]; then
   echo "test_windows: making the wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
-  timeout 900 wineboot -i > "$LOG_DIR/wineboot.log" 2>&1
-  wineserver -w
+  # Under emulation the first launcher may give up waiting for the prefix
+  # set-up it started; wineserver -w waits for that set-up to end.
+  timeout 2400 xvfb-run -a bash -c 'wineboot -i; wineserver -w' > "$LOG_DIR/wineboot.log" 2>&1
+  if [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+    touch "$WINEPREFIX/.noxa-ready"
+  else
+    fail "making the wine prefix failed (log: $LOG_DIR/wineboot.log)"
+    finish
+  fi
+  echo "test_windows: wine prefix made in $(($(date +%s) - start)) s"
+  start=$(date +%s)
 fi
 
 winpath() {
@@ -106,15 +116,18 @@ winpath() {
   echo "Z:${p//\//\\}"
 }
 
-# SDL needs a display for its window class; the checks print their own
-# gtest-like lines and the closing count.
-timeout 1200 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-  wine "$BUILD/run/noxa_win_tests.exe" --noxa "$(winpath "$EXE")" 2>&1 | tee "$LOG_DIR/win_tests.log"
+# SDL and the lookup window need a display; wine's own processes are ended
+# before the display goes away. The checks print gtest-like lines and the
+# closing count.
+timeout 2400 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
+  wine "$1" --noxa "$2"
+  code=$?
+  wineserver -k
+  exit $code' run-win-tests "$BUILD/run/noxa_win_tests.exe" "$(winpath "$EXE")" 2>&1 | tee "$LOG_DIR/win_tests.log"
 code=${PIPESTATUS[0]}
-wineserver -k > /dev/null 2>&1 || true
 echo "test_windows: wine run took $(($(date +%s) - start)) s"
 
-line=$(grep -E "^[0-9]+ passed, [0-9]+ failed$" "$LOG_DIR/win_tests.log" | tail -1)
+line=$(tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -E "^[0-9]+ passed, [0-9]+ failed$" | tail -1)
 if [ -z "$line" ]; then
   fail "noxa_win_tests.exe ended without a result (exit code $code)"
 else

@@ -134,7 +134,7 @@ public:
     }
     ~LoopbackServer()
     {
-        WaitForSingleObject(m_thread, 20000);
+        WaitForSingleObject(m_thread, 330000);
         CloseHandle(m_thread);
         closesocket(m_listen);
     }
@@ -146,7 +146,7 @@ public:
     // What the client sent; waits until it closed the connection.
     std::string request()
     {
-        WaitForSingleObject(m_thread, 20000);
+        WaitForSingleObject(m_thread, 330000);
         return m_request;
     }
 
@@ -159,11 +159,13 @@ private:
 
     void serve()
     {
-        // Give up after 15 s so that a broken client can not hang the run.
+        // Bounded so that a broken client can not hang the run, yet long
+        // enough for the first window of the process under emulation (wine
+        // starts its desktop process then, about a minute).
         fd_set set;
         FD_ZERO(&set);
         FD_SET(m_listen, &set);
-        timeval tv = {15, 0};
+        timeval tv = {300, 0};
         if (select(0, &set, nullptr, nullptr, &tv) <= 0)
             return;
         SOCKET s = accept(m_listen, nullptr, nullptr);
@@ -328,8 +330,8 @@ void test_missing_pack()
     EXPECT(started, "start " + exe);
     if (!started)
         return;
-    DWORD waited = WaitForSingleObject(pi.hProcess, 300000);
-    EXPECT(waited == WAIT_OBJECT_0, "noxa.exe did not end within 300 s");
+    DWORD waited = WaitForSingleObject(pi.hProcess, 900000);
+    EXPECT(waited == WAIT_OBJECT_0, "noxa.exe did not end within 900 s");
     if (waited != WAIT_OBJECT_0)
         TerminateProcess(pi.hProcess, 99);
     DWORD code = 0;
