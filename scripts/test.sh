@@ -2,7 +2,9 @@
 # Builds everything and runs the whole test suite: unit and end-to-end tests
 # of the Release build under Xvfb, then the unit tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer and the threaded audio and
-# video tests under ThreadSanitizer. Ends with one summary line.
+# video tests under ThreadSanitizer, then the 32-bit Windows build and its
+# tests under wine (NOXA_SKIP_WINDOWS=1 leaves it out). Ends with one
+# summary line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,6 +61,20 @@ if [ "${NOXA_SKIP_SANITIZERS:-0}" != 1 ]; then
     TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" run_suite tsan build-tsan -R '^(Audio|Music|Mixer|Video)'
   else
     echo "test: TSan build failed"
+    failed=$((failed + 1))
+  fi
+fi
+
+# The 32-bit Windows build and its tests under wine (through qemu). The
+# libraries it needs are built once and cached outside the clone.
+if [ "${NOXA_SKIP_WINDOWS:-0}" != 1 ]; then
+  echo "== windows"
+  scripts/test_windows.sh 2>&1 | tee "$LOG_DIR/windows.log"
+  line=$(tr -d '\r' < "$LOG_DIR/windows.log" | grep -E '^[0-9]+ passed, [0-9]+ failed' | tail -1)
+  if [ -n "$line" ]; then
+    passed=$((passed + $(echo "$line" | awk '{ print $1 }')))
+    failed=$((failed + $(echo "$line" | awk '{ print $3 }')))
+  else
     failed=$((failed + 1))
   fi
 fi
