@@ -181,6 +181,8 @@ extern const vec3 big_screen_pos;      // (-431, -30, -85)
 
 // One whole game, from set-up to the end; then the menu returns.
 void run_game();
+// Puts the whole game state to its values at the start of a game.
+void reset_game_state();
 void handle_event(const SDL_Event& event);
 void update_rules(double dt);
 void show_message(const char* text);

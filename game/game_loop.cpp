@@ -208,53 +208,6 @@ void dress_worlds()
     check_gl_errors();
 }
 
-void reset_state()
-{
-    current_world = &outer_world;
-    current_level = 0;
-    compo_timer = LEVEL_TIME;
-    game_mode = MODE_ROAM;
-    current_tool = TOOL_FLASHLIGHT;
-    for (int i = 0; i < TOOL_COUNT; i++)
-        owned_tools[i] = i == TOOL_FLASHLIGHT;
-    for (int& t : tech_level)
-        t = 0;
-    upgrade_credits = 1;
-    energy = 100;
-    for (double& n : needs)
-        n = 100;
-    motivation = 100;
-    gun_flash = 0;
-    video_clock = 0;
-    message_timer = 0;
-    paused = false;
-    beam_on = false;
-    zoomed = false;
-    megaphone_cooloff = 0;
-    megaphone_effect = 0;
-    radio_setup = 0;
-    gun_recharge = 0;
-    byte_money = 5;
-    third_person = false;
-    held_item = -1;
-    task_list_visible = true;
-    task_list_slide = 0;
-    orders_done = 0;
-    sleepers_left = 20;
-    task_burger = task_pizza = task_security = true;
-    toolbar_trigger = true;
-    holding_pail = false;
-    toolbar_slide = 0;
-    pail_water = 50;
-    heat = 0;
-    ladle_swing = 0;
-    look_yaw = 1.5707964f;
-    look_pitch = 0;
-    quit_requested = false;
-    order[0] = 14;
-    order[1] = order[2] = order[3] = -1;
-    reset_cheat();
-}
 
 void place_character(Object& obj, const char* model, vec3 pos, vec3 facing, World* world)
 {
@@ -266,7 +219,7 @@ void place_character(Object& obj, const char* model, vec3 pos, vec3 facing, Worl
 
 void set_up_game(bool first_game)
 {
-    reset_state();
+    reset_game_state();
     SDL_ShowCursor(0);
     char text[128];
     std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", current_level + 1, LEVELS,
@@ -470,6 +423,54 @@ bool inside_region(const Region& region, const vec3& p)
 bool inside_region(const Region& region)
 {
     return inside_region(region, player.m_pos);
+}
+
+void reset_game_state()
+{
+    current_world = &outer_world;
+    current_level = 0;
+    compo_timer = LEVEL_TIME;
+    game_mode = MODE_ROAM;
+    current_tool = TOOL_FLASHLIGHT;
+    for (int i = 0; i < TOOL_COUNT; i++)
+        owned_tools[i] = i == TOOL_FLASHLIGHT;
+    for (int& t : tech_level)
+        t = 0;
+    upgrade_credits = 1;
+    energy = 100;
+    for (double& n : needs)
+        n = 100;
+    motivation = 100;
+    gun_flash = 0;
+    video_clock = 0;
+    message_timer = 0;
+    paused = false;
+    beam_on = false;
+    zoomed = false;
+    megaphone_cooloff = 0;
+    megaphone_effect = 0;
+    radio_setup = 0;
+    gun_recharge = 0;
+    byte_money = 5;
+    third_person = false;
+    held_item = -1;
+    task_list_visible = true;
+    task_list_slide = 0;
+    orders_done = 0;
+    sleepers_left = 20;
+    task_burger = task_pizza = task_security = true;
+    toolbar_trigger = true;
+    holding_pail = false;
+    toolbar_slide = 0;
+    pail_water = 50;
+    heat = 0;
+    ladle_swing = 0;
+    look_yaw = 1.5707964f;
+    look_pitch = 0;
+    quit_requested = false;
+    order[0] = 14;
+    order[1] = order[2] = order[3] = -1;
+    reset_cheat();
 }
 
 double upgrade_value(int row)

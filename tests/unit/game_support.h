@@ -10,5 +10,3 @@ bool open_built_pack();
 void load_game_sounds();
 // Registers every texture and model of the tables once (needs a GL context).
 void load_game_models();
-// Puts the game state to the start of a game without building anything.
-void reset_game_state();
