@@ -146,6 +146,7 @@ const vec3 PLAYER_START = {-1070, -137, -230};
 
 Material player_material;
 bool mouse_warped = false;       // the pointer was re-centred last frame
+int warped_x = 0, warped_y = 0;  // ... at this point
 uint32_t previous_ticks = 0;
 
 void set_emission(World& w, const char* name, double e)
@@ -291,7 +292,9 @@ void mouse_look()
     get_mouse_state(&x, &y);
     int w = screen_width / 2, h = screen_height / 2;
     if (!paused && game_mode != MODE_UPGRADES && has_input_focus()) {
-        if (mouse_warped) {
+        // After a resize the pointer's offset from the new centre is no
+        // movement of the mouse.
+        if (mouse_warped && warped_x == w && warped_y == h) {
             look_yaw += float((x - w) * 0.005);
             look_pitch += float((y - h) * 0.005);
             if (look_pitch < -1.0471976f)
@@ -300,6 +303,8 @@ void mouse_look()
                 look_pitch = 1.0471976f;
         }
         warp_mouse(w, h);
+        warped_x = w;
+        warped_y = h;
         mouse_warped = true;
     } else {
         mouse_warped = false;
@@ -402,6 +407,23 @@ std::string report_state()
                   player.m_pos.x, player.m_pos.y, player.m_pos.z, world_name(current_world), game_mode,
                   player.m_on_ground ? 1 : 0, current_level, compo_timer, current_tool);
     return text;
+}
+
+// What a script's walking pilot sees: the player and the view's directions.
+bool pilot_view(PilotView* out)
+{
+    if (paused || game_mode == MODE_UPGRADES)
+        return false;
+    Orientation o = look_orientation(look_yaw, 0);
+    out->x = player.m_pos.x;
+    out->z = player.m_pos.z;
+    out->forward_x = o.forward.x;
+    out->forward_z = o.forward.z;
+    out->right_x = o.right.x;
+    out->right_z = o.right.z;
+    out->centre_x = screen_width / 2;
+    out->centre_y = screen_height / 2;
+    return true;
 }
 
 void set_paused(bool p)
@@ -644,6 +666,7 @@ void run_game()
     }
     set_up_game(first_game);
     set_script_reporter(report_state);
+    set_script_pilot(pilot_view);
     Music crowd;
     crowd.play("crowd.ogg", true, 1);
     check_gl_errors();
@@ -687,9 +710,11 @@ void run_game()
     } catch (...) {
         // Leave no object in a world and no music playing behind us.
         crowd.stop();
+        set_script_pilot(nullptr);
         clean_up_game();
         throw;
     }
     crowd.stop();
+    set_script_pilot(nullptr);
     end_game(start_ticks);
 }

@@ -14,14 +14,21 @@
 //   FRAME close                the window's close button
 //   FRAME shot FILE.png        save frame FRAME as a PNG
 //   FRAME report               print "report: " and the game's state
+//   FRAME walk X Z             walk to (X, Z) turning with the pointer and
+//                              holding W; commands of later frames wait until
+//                              the player is there ("walk: X Z arrived STATE").
+//                              A player who stops getting closer ends the
+//                              session ("walk: X Z stuck STATE").
 //   FRAME end                  end the session after frame FRAME
 //
-// FRAME counts finished frames from 0 (loading screen frames included).
+// FRAME counts finished frames from 0 (loading screen frames included),
+// not counting the frames spent walking.
 // The session ends after the frame of its last command.
 
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +54,7 @@ enum CommandKind {
     CMD_CLOSE,
     CMD_SHOT,
     CMD_REPORT,
+    CMD_WALK,
     CMD_END
 };
 
@@ -54,6 +62,7 @@ struct Command {
     unsigned long frame;
     CommandKind kind;
     int a = 0, b = 0;     // key symbol or button, or coordinates / size
+    float x = 0, z = 0;   // walking goal
     std::string file;     // screenshot path
 };
 
@@ -65,8 +74,26 @@ unsigned long last_frame = 0;      // the session ends after this frame
 uint32_t step_ms = 20;
 unsigned long frames_done = 0;     // end_frame calls so far
 unsigned long injected_frame = ~0ul;
+unsigned long walking_frames = 0;  // frames the commands waited for a walk
 
 std::string (*state_reporter)() = nullptr;
+bool (*pilot_view)(PilotView*) = nullptr;
+
+// The walk in progress.
+struct Pilot {
+    bool active = false;
+    float goal_x = 0, goal_z = 0;
+    bool forward = false;          // W is held
+    double best = 0;               // closest distance so far
+    unsigned long since_best = 0;  // frames without getting 1 unit closer
+} pilot;
+
+// Closer than this to the goal counts as there.
+const double WALK_REACHED = 10;
+// Frames without progress after which the walker is stuck.
+const unsigned long WALK_PATIENCE = 250;
+// The most the pointer moves in one frame (0.005 radians per pixel).
+const int WALK_MAX_TURN = 40;
 
 uint8_t key_state[SDLK_LAST];
 int mouse_x = 0, mouse_y = 0;
@@ -130,6 +157,58 @@ void finish()
                     frame_ms_sum / timed_frames, frame_ms_worst, 1000.0 * timed_frames / std::max(frame_ms_sum, 1e-9));
     std::fflush(stdout);
     throw ScriptEnd();
+}
+
+// The frame number the commands are scheduled by.
+unsigned long script_frame()
+{
+    return frames_done - walking_frames;
+}
+
+std::string state()
+{
+    return state_reporter ? state_reporter() : "-";
+}
+
+void end_walk(const char* how)
+{
+    std::printf("walk: %g %g %s %s\n", double(pilot.goal_x), double(pilot.goal_z), how, state().c_str());
+    std::fflush(stdout);
+    if (pilot.forward)
+        push_key(SDLK_w, false);
+    pilot.active = false;
+}
+
+// One frame of walking: turn towards the goal with the pointer, walk while
+// facing it, and tell when the player is there or stopped getting closer.
+void steer()
+{
+    PilotView v;
+    if (!pilot_view || !pilot_view(&v))
+        return;  // no game to walk in yet
+    double dx = pilot.goal_x - v.x, dz = pilot.goal_z - v.z;
+    double distance = std::sqrt(dx * dx + dz * dz);
+    if (distance < WALK_REACHED) {
+        end_walk("arrived");
+        return;
+    }
+    if (distance < pilot.best - 1) {
+        pilot.best = distance;
+        pilot.since_best = 0;
+    } else if (++pilot.since_best > WALK_PATIENCE) {
+        end_walk("stuck");
+        finish();
+    }
+    double angle = std::atan2(dx * v.right_x + dz * v.right_z, dx * v.forward_x + dz * v.forward_z);
+    long turn = std::lround(angle / 0.005);
+    turn = std::max<long>(-WALK_MAX_TURN, std::min<long>(WALK_MAX_TURN, turn));
+    push_motion(v.centre_x + int(turn), v.centre_y);
+    mouse_x = v.centre_x + int(turn);
+    mouse_y = v.centre_y;
+    bool forward = std::fabs(angle) < 0.5;
+    if (forward != pilot.forward)
+        push_key(SDLK_w, forward);
+    pilot.forward = forward;
 }
 
 }  // namespace
@@ -209,6 +288,11 @@ void script_init()
                 throw bad();
             c.kind = CMD_SHOT;
             commands.push_back(c);
+        } else if (verb == "walk") {
+            if (!(ls >> c.x >> c.z) || !(std::fabs(c.x) < 1e6f) || !(std::fabs(c.z) < 1e6f))
+                throw bad();
+            c.kind = CMD_WALK;
+            commands.push_back(c);
         } else if (verb == "report") {
             c.kind = CMD_REPORT;
             commands.push_back(c);
@@ -246,7 +330,10 @@ void script_inject()
     if (!active || injected_frame == frames_done)
         return;
     injected_frame = frames_done;
-    for (; next_command < commands.size() && commands[next_command].frame <= frames_done; next_command++) {
+    if (pilot.active)
+        steer();
+    for (; !pilot.active && next_command < commands.size() && commands[next_command].frame <= script_frame();
+         next_command++) {
         const Command& c = commands[next_command];
         switch (c.kind) {
         case CMD_KEYDOWN:
@@ -282,12 +369,25 @@ void script_inject()
             SDL_PushEvent(&e);
             break;
         }
+        case CMD_WALK:
+            pilot = Pilot();
+            pilot.active = true;
+            pilot.goal_x = c.x;
+            pilot.goal_z = c.z;
+            pilot.best = 1e30;
+            steer();
+            break;
         case CMD_SHOT:
         case CMD_REPORT:
         case CMD_END:
             break;
         }
     }
+}
+
+void set_script_pilot(bool (*view)(PilotView* out))
+{
+    pilot_view = view;
 }
 
 void set_script_reporter(std::string (*reporter)())
@@ -322,12 +422,12 @@ void script_before_swap()
         return;
     while (next_shot < commands.size()) {
         const Command& c = commands[next_shot];
-        if (c.frame > frames_done)
+        if (c.frame > script_frame())
             break;
-        if (c.kind == CMD_SHOT && c.frame == frames_done)
+        if (c.kind == CMD_SHOT && c.frame == script_frame())
             save_screenshot(c.file.c_str());
-        if (c.kind == CMD_REPORT && c.frame == frames_done) {
-            std::printf("report: %lu %s\n", frames_done, state_reporter ? state_reporter().c_str() : "-");
+        if (c.kind == CMD_REPORT && c.frame == script_frame()) {
+            std::printf("report: %lu %s\n", c.frame, state().c_str());
             std::fflush(stdout);
         }
         next_shot++;
@@ -339,13 +439,15 @@ void script_after_frame()
     frames_done++;
     if (!active)
         return;
+    if (pilot.active)
+        walking_frames++;
     uint32_t now = SDL_GetTicks();
     double ms = now - last_frame_ticks;
     last_frame_ticks = now;
     frame_ms_sum += ms;
     frame_ms_worst = std::max(frame_ms_worst, ms);
     timed_frames++;
-    if (frames_done > last_frame)
+    if (!pilot.active && script_frame() > last_frame)
         finish();
 }
 

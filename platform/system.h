@@ -102,5 +102,16 @@ unsigned long frame_number();
 // the game sets it to describe its state (position, world, mode).
 void set_script_reporter(std::string (*reporter)());
 
+// What a script's "walk" command needs to know to steer the player the way a
+// person would, with the pointer and the W key.
+struct PilotView {
+    float x = 0, z = 0;                  // the player on the ground plane
+    float forward_x = 0, forward_z = 0;  // where walking forward goes
+    float right_x = 0, right_z = 0;
+    int centre_x = 0, centre_y = 0;      // where the mouse look puts the pointer back
+};
+// The game answers false while it takes no walking input (menu, pause).
+void set_script_pilot(bool (*view)(PilotView* out));
+
 // Saves the current back buffer as a PNG (before the swap). Throws on failure.
 void save_screenshot(const char* path);

@@ -13,7 +13,14 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 RUN_DIR="${NOXA_RUN_DIR:?}"
 PNGSTAT="${NOXA_PNGSTAT:?}"
 WORK=$(mktemp -d /tmp/noxa_e2e_XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+# NOXA_E2E_KEEP=DIR keeps the screenshots of a run there, to look at.
+keep_shots() {
+  if [ -n "${NOXA_E2E_KEEP:-}" ]; then
+    mkdir -p "$NOXA_E2E_KEEP" && cp "$WORK"/*.png "$NOXA_E2E_KEEP"/ 2>/dev/null
+  fi
+  rm -rf "$WORK"
+}
+trap keep_shots EXIT
 cd "$WORK"
 ln -s "$RUN_DIR/noxa.dat" noxa.dat
 
@@ -59,4 +66,51 @@ enter_game() {
 # report_field FRAME FIELD: a field of the "report:" line printed at FRAME.
 report_field() {
   awk -v f="$1" -v k="$2" '$1 == "report:" && $2 == f { for (i = 3; i < NF; i++) if ($i == k) print $(i + 1) }' out.txt
+}
+
+# play_route ROUTE [ARGS...]: enters a game, shrinks the window to 160 x 128,
+# hides the to-do list and walks ROUTE with the script's walk command. Each
+# line "X Z [WORLD MODE Y]" walks to (X, Z) and, when the rest is given,
+# expects the player there in WORLD and MODE with the centre at height Y
+# (within 2 units); a line "!COMMAND ARGS" is a script command played in
+# between (shot, resize, key). Fails when a walk gets stuck or an expectation
+# is not met.
+play_route() {
+  local route="$1" f=$((GAME_START + 3)) n=0 script a b c d e
+  shift
+  script="$(enter_game)
+$((GAME_START + 1)) resize 160 128
+$((GAME_START + 1)) move 80 64
+$((GAME_START + 2)) key l"
+  : > expect.txt
+  while read -r a b c d e; do
+    [ -z "$a" ] && continue
+    if [ "${a#!}" != "$a" ]; then
+      script="$script
+$f ${a#!} $b $c"
+    else
+      script="$script
+$f walk $a $b"
+      n=$((n + 1))
+      [ -n "$c" ] && echo "$n $a $b $c $d $e" >> expect.txt
+    fi
+    f=$((f + 1))
+  done <<< "$route"
+  script="$script
+$f end"
+  run_noxa "$script" "$@"
+  expect_code 0
+  if grep -q '^walk: .* stuck ' out.txt; then
+    fail "$(grep '^walk: .* stuck ' out.txt)"
+  fi
+  [ "$(grep -c '^walk: .* arrived ' out.txt)" = "$n" ] || fail "not every walk arrived"
+  local i x z world mode y got
+  while read -r i x z world mode y; do
+    # walk: X Z arrived pos PX PY PZ world W mode M ...
+    got=$(awk -v i="$i" '$1 == "walk:" && ++n == i { print $7, $10, $12 }' out.txt)
+    set -- $got
+    [ "$2" = "$world" ] || fail "at ($x, $z) in world $2, expected $world"
+    [ "$3" = "$mode" ] || fail "at ($x, $z) in mode $3, expected $mode"
+    awk "BEGIN { d = $1 - ($y); exit !(d < 2 && d > -2) }" || fail "at ($x, $z) at height $1, expected $y"
+  done < expect.txt
 }

@@ -642,6 +642,8 @@ TEST_F(ContentLevels, PlayerWalksToThePlaces)
          {{110, 70}, {150, 45}, {470, 45}, {560, 45}}, OUTER, -151},
         {"SW corridor into the hall", {-760, -138, -295}, {{-700, -295}, {-420, -295}, {-380, -250}, {-360, -240}, {-300, -180}, {-240, -180}},
          HALL, -205},
+        {"SW walkway up the south stand's aisle to its top tier", {-360, -147, -240},
+         {{-340, -305}, {-290, -305}, {-290, -400}}, HALL, -136},
         {"west stair up", {-975, -138, -280}, {{-975, -215}, {-975, 40}, {-900, 60}}, OUTER, -21},
         {"east stair up", {640, -138, 135}, {{640, 125}, {640, -130}, {600, -200}}, OUTER, -21},
         {"upper floor to the security guy", {-900, -8, 60},

@@ -32,8 +32,9 @@ struct Sector {
 struct RectTier {
     double x0, z0, x1, z1, floor;
 };
+// A sloped strip from a (height ya) to b (height yb), half_width to each side.
 struct Ramp {
-    double ax, az, bx, bz;
+    double ax, az, bx, bz, ya, yb, half_width;
 };
 
 double wrap(double a)
@@ -47,13 +48,17 @@ class HallField {
 public:
     HallField();
     void cell_at(double x, double z, double* h, int* kind) const;
-    double ramp_at(double x, double z) const;
+    double ramp_at(double x, double z) const { return slope_at(m_ramps, x, z); }
+    double aisle_at(double x, double z) const { return slope_at(m_aisles, x, z); }
 
 private:
     std::vector<Sector> m_sectors;
     std::vector<RectTier> m_rects;
     std::vector<Poly> m_walks;
-    std::vector<Ramp> m_ramps;
+    std::vector<Ramp> m_ramps;    // hall floor up to the walkways
+    std::vector<Ramp> m_aisles;   // walkway up through a stand's tiers
+
+    static double slope_at(const std::vector<Ramp>& ramps, double x, double z);
 };
 
 HallField::HallField()
@@ -78,9 +83,15 @@ HallField::HallField()
         m_rects.push_back({-306, HZ0, 52, -319 - 23.0 * k, -154 + 6.0 * k});
         m_rects.push_back({219 + 23.0 * k, -118, HX1, -12, -150 + 6.0 * k});
     }
-    m_walks = {rect(-440, 25, -340, 100), rect(-440, -320, -345, -225), rect(100, 20, 165, 100),
-               rect(100, -258, 165, -180), rect(165, 20, HX1, 70), rect(165, -230, HX1, -180)};
-    m_ramps = {{-300, 20, -360, 80}, {-300, -180, -360, -240}, {60, 20, 120, 80}, {60, -180, 120, -240}};
+    // The SW walkway has a landing along the front of the south stand, where
+    // the aisle between the corner arcs and the first desk block starts.
+    m_walks = {rect(-440, 25, -340, 100), rect(-440, -320, -345, -225), rect(-345, -320, -268, -295),
+               rect(100, 20, 165, 100), rect(100, -258, 165, -180), rect(165, 20, HX1, 70), rect(165, -230, HX1, -180)};
+    m_ramps = {{-300, 20, -360, 80, -205, WALK_Y, 22}, {-300, -180, -360, -240, -205, WALK_Y, 22},
+               {60, 20, 120, 80, -205, WALK_Y, 22}, {60, -180, 120, -240, -205, WALK_Y, 22}};
+    // The aisle climbs 6 per tier: it is level with each tier of the south
+    // stand in the middle of that tier, up to the top one.
+    m_aisles = {{-290, -307, -290, -399, WALK_Y, -136, 12.5}};
 }
 
 bool in_bowl(double x, double z)
@@ -88,18 +99,17 @@ bool in_bowl(double x, double z)
     return x >= HX0 && x <= HX1 && z >= -420 && z <= 262 && x + z <= 490 && z - x >= -640;
 }
 
-// Height of the ramps at (x, z), or -1e9 off them. A ramp runs from the
-// floor point a to the walkway point b and wins over the walkway there.
-double HallField::ramp_at(double x, double z) const
+// Height of the highest of the ramps at (x, z), or -1e9 off them.
+double HallField::slope_at(const std::vector<Ramp>& ramps, double x, double z)
 {
     double best = -1e9;
-    for (const Ramp& r : m_ramps) {
+    for (const Ramp& r : ramps) {
         double dx = r.bx - r.ax, dz = r.bz - r.az, len = std::hypot(dx, dz);
         double along = ((x - r.ax) * dx + (z - r.az) * dz) / len;
         double lat = (-(x - r.ax) * dz + (z - r.az) * dx) / len;
-        if (along >= -3 && along <= len && std::fabs(lat) <= 22) {
+        if (along >= -3 && along <= len && std::fabs(lat) <= r.half_width) {
             double t = std::clamp(along / len, 0.0, 1.0);
-            best = std::max(best, std::round((-205 + (WALK_Y + 205) * t) * 4) / 4);
+            best = std::max(best, std::round((r.ya + (r.yb - r.ya) * t) * 4) / 4);
         }
     }
     return best;
@@ -107,7 +117,7 @@ double HallField::ramp_at(double x, double z) const
 
 void HallField::cell_at(double x, double z, double* h, int* kind) const
 {
-    double ramp = ramp_at(x, z);
+    double ramp = std::max(ramp_at(x, z), aisle_at(x, z));
     for (const Poly& w : m_walks)
         if (inside_convex(w, x, z)) {
             *h = ramp > -1e8 ? ramp : WALK_Y;
@@ -132,6 +142,11 @@ void HallField::cell_at(double x, double z, double* h, int* kind) const
             }
         if (*kind == K_FLOOR && ramp > *h) {
             *h = ramp;
+            *kind = K_WALK;
+        }
+        double aisle = aisle_at(x, z);
+        if (aisle > -1e8) {
+            *h = aisle;
             *kind = K_WALK;
         }
         // Floor whose player centre would be in the sauna region (it reaches

@@ -1,0 +1,41 @@
+# The player walks from the start along the lower floor into the Kruvo pizza
+# kitchen, then down the sauna stair to the taps and the benches.
+. "$NOXA_E2E_LIB"
+
+RING=-138 SAUNA_FLOOR=-192
+ROAM=0 PIZZA=4 SAUNA=10
+
+play_route "
+-900 -420
+-700 -560
+-560 -640
+-350 -640  ring $ROAM $RING
+-350 -600
+-350 -540  ring $PIZZA $RING
+!resize 640 512
+!shot pizza.png
+!resize 160 128
+-350 -600  ring $ROAM $RING
+-470 -560
+-495 -495
+-505 -475
+-515 -475  ring $ROAM $RING
+-560 -475
+-630 -475  sauna $SAUNA $SAUNA_FLOOR
+-640 -430
+-590 -425
+-588 -410  sauna $SAUNA $SAUNA_FLOOR
+!resize 640 512
+!shot taps.png
+!resize 160 128
+-530 -400  sauna $SAUNA $SAUNA_FLOOR
+!resize 640 512
+!shot benches.png
+" -window
+
+for f in pizza taps benches; do
+  read -r w h r g b bright distinct <<< "$(pngstat $f.png)"
+  [ "$distinct" -gt 500 ] || fail "$f.png looks empty ($distinct colours)"
+  awk "BEGIN { exit !($bright > 0.1) }" || fail "$f.png is dark ($bright)"
+done
+echo "walk to the sauna ok"
