@@ -114,3 +114,14 @@ $f end"
     awk "BEGIN { d = $1 - ($y); exit !(d < 2 && d > -2) }" || fail "at ($x, $z) at height $1, expected $y"
   done < expect.txt
 }
+
+# expect_lit NAME...: the screenshots NAME.png show something lit (many
+# colours, over a tenth of the pixels bright).
+expect_lit() {
+  local f w h r g b bright distinct
+  for f in "$@"; do
+    read -r w h r g b bright distinct <<< "$(pngstat "$f.png")"
+    [ "$distinct" -gt 500 ] || fail "$f.png looks empty ($distinct colours)"
+    awk "BEGIN { exit !($bright > 0.1) }" || fail "$f.png is dark ($bright)"
+  done
+}

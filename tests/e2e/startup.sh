@@ -24,4 +24,18 @@ printf 'quality 1\nantialiasing 0\n' > noxa.cfg
 run_noxa "1 key escape" -window
 expect_code 0
 expect_line "Quality level: 1" out.txt
+
+# A script that can not be played stops the program with its line.
+rm -f noxa.cfg
+while IFS= read -r line; do
+  run_noxa "$line" -window
+  expect_code 1
+  expect_line "ERROR: Invalid script line 1: $line" err.txt
+done <<'LINES'
+10 walk 5
+10 walk -900 north
+10 walk 1e9 0
+10 jump
+-5 key escape
+LINES
 echo "startup ok"

@@ -75,10 +75,5 @@ play_route "
 -100 -712  ring $SECURITY $UPPER
 " -window
 
-for f in burger stand hall; do
-  read -r w h r g b bright distinct <<< "$(pngstat $f.png)"
-  [ "$w $h" = "640 512" ] || fail "$f.png is $w x $h"
-  [ "$distinct" -gt 500 ] || fail "$f.png looks empty ($distinct colours)"
-  awk "BEGIN { exit !($bright > 0.1) }" || fail "$f.png is dark ($bright)"
-done
+expect_lit burger stand hall
 echo "walk through the hall ok"

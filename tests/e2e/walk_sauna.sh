@@ -33,9 +33,5 @@ play_route "
 !shot benches.png
 " -window
 
-for f in pizza taps benches; do
-  read -r w h r g b bright distinct <<< "$(pngstat $f.png)"
-  [ "$distinct" -gt 500 ] || fail "$f.png looks empty ($distinct colours)"
-  awk "BEGIN { exit !($bright > 0.1) }" || fail "$f.png is dark ($bright)"
-done
+expect_lit pizza taps benches
 echo "walk to the sauna ok"

@@ -22,9 +22,5 @@ play_route "
 !shot amiga.png
 " -window
 
-for f in upper amiga; do
-  read -r w h r g b bright distinct <<< "$(pngstat $f.png)"
-  [ "$distinct" -gt 500 ] || fail "$f.png looks empty ($distinct colours)"
-  awk "BEGIN { exit !($bright > 0.1) }" || fail "$f.png is dark ($bright)"
-done
+expect_lit upper amiga
 echo "walk to the upper floor ok"
