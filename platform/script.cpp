@@ -184,21 +184,23 @@ void end_walk(const char* how)
 void steer()
 {
     PilotView v;
-    if (!pilot_view || !pilot_view(&v))
-        return;  // no game to walk in yet
+    bool playing = pilot_view && pilot_view(&v);
     double dx = pilot.goal_x - v.x, dz = pilot.goal_z - v.z;
     double distance = std::sqrt(dx * dx + dz * dz);
-    if (distance < WALK_REACHED) {
+    if (playing && distance < WALK_REACHED) {
         end_walk("arrived");
         return;
     }
-    if (distance < pilot.best - 1) {
+    // Waiting for a game that does not come counts as no progress too.
+    if (playing && distance < pilot.best - 1) {
         pilot.best = distance;
         pilot.since_best = 0;
     } else if (++pilot.since_best > WALK_PATIENCE) {
         end_walk("stuck");
         finish();
     }
+    if (!playing)
+        return;
     double angle = std::atan2(dx * v.right_x + dz * v.right_z, dx * v.forward_x + dz * v.forward_z);
     long turn = std::lround(angle / 0.005);
     turn = std::max<long>(-WALK_MAX_TURN, std::min<long>(WALK_MAX_TURN, turn));

@@ -25,6 +25,11 @@ run_noxa "1 key escape" -window
 expect_code 0
 expect_line "Quality level: 1" out.txt
 
+# A walk with no game to walk in ends the session instead of waiting forever.
+run_noxa "$(printf '1 resize 160 128\n2 walk 0 0')" -window
+expect_code 0
+grep -q '^walk: 0 0 stuck ' out.txt || fail "the walk did not give up"
+
 # A script that can not be played stops the program with its line.
 rm -f noxa.cfg
 while IFS= read -r line; do

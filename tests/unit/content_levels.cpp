@@ -535,7 +535,7 @@ private:
                     if (m_excluded[m_world][i] == m_advance || m_seen[m_world][i] == m_query)
                         continue;
                     m_seen[m_world][i] = m_query;
-                    P3 push;
+                    P3 push = {0, 0, 0};
                     if (contact(m_faces[m_world][i], p, rad, &push))
                         out->push_back(i);
                 }
@@ -575,7 +575,7 @@ private:
                     double mid = 0.5 * (lo + hi);
                     P3 probe = {m_pos.x + rem.x * mid, m_pos.y + rem.y * mid, m_pos.z + rem.z * mid};
                     bool any = false;
-                    P3 push;
+                    P3 push = {0, 0, 0};
                     for (size_t i : ahead)
                         any = any || contact(m_faces[m_world][i], probe, rad, &push);
                     (any ? hi : lo) = mid;
@@ -587,7 +587,7 @@ private:
             std::vector<size_t> now;
             touching(m_pos, rad, &now);
             for (size_t i : now) {
-                P3 w;
+                P3 w = {0, 0, 0};
                 if (!contact(m_faces[m_world][i], m_pos, rad, &w))
                     continue;
                 m_excluded[m_world][i] = m_advance;
