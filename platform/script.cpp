@@ -84,7 +84,7 @@ struct Pilot {
     bool active = false;
     float goal_x = 0, goal_z = 0;
     bool forward = false;          // W is held
-    double best = 0;               // closest distance so far
+    double best = 1e30;            // closest distance so far
     unsigned long since_best = 0;  // frames without getting 1 unit closer
 } pilot;
 
@@ -137,7 +137,8 @@ void push_button(int button, bool down)
     SDL_PushEvent(&e);
 }
 
-void push_motion(int x, int y)
+// The pointer moves to (x, y): an event, and the position the game reads.
+void move_pointer(int x, int y)
 {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
@@ -148,6 +149,8 @@ void push_motion(int x, int y)
     e.motion.yrel = Sint16(y - mouse_y);
     e.motion.state = mouse_buttons;
     SDL_PushEvent(&e);
+    mouse_x = x;
+    mouse_y = y;
 }
 
 void finish()
@@ -204,9 +207,7 @@ void steer()
     double angle = std::atan2(dx * v.right_x + dz * v.right_z, dx * v.forward_x + dz * v.forward_z);
     long turn = std::lround(angle / 0.005);
     turn = std::max<long>(-WALK_MAX_TURN, std::min<long>(WALK_MAX_TURN, turn));
-    push_motion(v.centre_x + int(turn), v.centre_y);
-    mouse_x = v.centre_x + int(turn);
-    mouse_y = v.centre_y;
+    move_pointer(v.centre_x + int(turn), v.centre_y);
     bool forward = std::fabs(angle) < 0.5;
     if (forward != pilot.forward)
         push_key(SDLK_w, forward);
@@ -345,9 +346,7 @@ void script_inject()
             push_key(c.a, false);
             break;
         case CMD_MOVE:
-            push_motion(c.a, c.b);
-            mouse_x = c.a;
-            mouse_y = c.b;
+            move_pointer(c.a, c.b);
             break;
         case CMD_BUTTONDOWN:
             push_button(c.a, true);
@@ -376,7 +375,6 @@ void script_inject()
             pilot.active = true;
             pilot.goal_x = c.x;
             pilot.goal_z = c.z;
-            pilot.best = 1e30;
             steer();
             break;
         case CMD_SHOT:

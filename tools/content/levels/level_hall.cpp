@@ -117,10 +117,11 @@ double HallField::slope_at(const std::vector<Ramp>& ramps, double x, double z)
 
 void HallField::cell_at(double x, double z, double* h, int* kind) const
 {
-    double ramp = std::max(ramp_at(x, z), aisle_at(x, z));
+    double ramp = ramp_at(x, z), aisle = aisle_at(x, z);
     for (const Poly& w : m_walks)
         if (inside_convex(w, x, z)) {
-            *h = ramp > -1e8 ? ramp : WALK_Y;
+            double slope = std::max(ramp, aisle);
+            *h = slope > -1e8 ? slope : WALK_Y;
             *kind = K_WALK;
             return;
         }
@@ -140,13 +141,11 @@ void HallField::cell_at(double x, double z, double* h, int* kind) const
                 *h = t.floor;
                 *kind = K_STAND;
             }
-        if (*kind == K_FLOOR && ramp > *h) {
-            *h = ramp;
-            *kind = K_WALK;
-        }
-        double aisle = aisle_at(x, z);
         if (aisle > -1e8) {
             *h = aisle;
+            *kind = K_WALK;
+        } else if (*kind == K_FLOOR && ramp > *h) {
+            *h = ramp;
             *kind = K_WALK;
         }
         // Floor whose player centre would be in the sauna region (it reaches
