@@ -509,7 +509,11 @@ TEST_F(VideoPlayback, EachAdvanceUploadsOneFrame)
         const bool ready = video.peek_frame() != nullptr;
         const size_t read = video.m_read.load();
         video.advance();
-        if (ready) {
+        // The decoder may deliver between the peek and advance(): what was
+        // uploaded shows in the read index, which only advance() moves.
+        const bool uploaded = video.m_read.load() != read;
+        EXPECT_TRUE(uploaded || !ready) << "a ready frame was not taken";
+        if (uploaded) {
             ASSERT_LT(uploads, greys.size());
             EXPECT_EQ(video.m_read.load(), (read + 1) % VIDEO_RING);
             EXPECT_EQ(video.m_texture.m_width, RAMP_WIDTH);
