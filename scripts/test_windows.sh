@@ -119,12 +119,26 @@ winpath() {
 # SDL and the lookup window need a display; wine's own processes are ended
 # before the display goes away. The checks print gtest-like lines and the
 # closing count.
-timeout 2400 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
-  wine "$1" --noxa "$2"
-  code=$?
-  wineserver -k
-  exit $code' run-win-tests "$BUILD/run/noxa_win_tests.exe" "$(winpath "$EXE")" 2>&1 | tee "$LOG_DIR/win_tests.log"
-code=${PIPESTATUS[0]}
+run_checks() {
+  timeout 2400 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
+    wine "$1" --noxa "$2"
+    code=$?
+    wineserver -k
+    exit $code' run-win-tests "$BUILD/run/noxa_win_tests.exe" "$(winpath "$EXE")" 2>&1 | tee "$LOG_DIR/win_tests.log"
+  code=${PIPESTATUS[0]}
+}
+
+# The emulator itself now and then dies on a guest fault that wine never got
+# to handle ("qemu: uncaught target signal"; a fault in the program would
+# have come back as a Windows exception). Such a run reported nothing, so it
+# is run once more; every other ending counts as it stands.
+run_checks
+if ! tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -qE "^[0-9]+ passed, [0-9]+ failed$" &&
+    [ "$code" -ge 128 ] && grep -q "qemu: uncaught target signal" "$LOG_DIR/win_tests.log"; then
+  echo "test_windows: the emulator died without a result (exit code $code); running the checks once more"
+  cp "$LOG_DIR/win_tests.log" "$LOG_DIR/win_tests-crashed.log"
+  run_checks
+fi
 echo "test_windows: wine run took $(($(date +%s) - start)) s"
 
 line=$(tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -E "^[0-9]+ passed, [0-9]+ failed$" | tail -1)
