@@ -91,7 +91,9 @@ export WINEPREFIX="${NOXA_WINEPREFIX:-$CACHE/wineprefix-i386}"
 export WINEARCH=win32
 export QEMU_RESERVED_VA=0xffff0000
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer dialogs
+# No Mono or Gecko installer dialogs, and no menu builder: one emulated
+# process less at every start.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 start=$(date +%s)
 if [ ! -f "$WINEPREFIX/.noxa-ready" ]; then
   echo "test_windows: making the wine prefix $WINEPREFIX"
