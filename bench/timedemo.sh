@@ -1,8 +1,13 @@
 #!/bin/bash
 # The game's timedemo: a fixed scripted walk from the start through the ring
 # into the hall at 1000 x 800, for each quality level, RUNS times each.
-# Reports the median frames per second, the median CPU time per frame of the
-# game process, and the median time from launch to the first game frame.
+# Reports medians of: frames per second over the game's frames, the
+# processor time per
+# game frame of the whole program (llvmpipe's threads included), the same
+# with Mesa's no-op driver underneath (GALLIUM_NOOP=1: every GL call still
+# goes through the GL front end, but nothing is transformed or rasterised),
+# which is the time spent outside the GL driver (rules, world walk, draw
+# submission), and the time from start-up to the first game frame.
 #
 #   bench/timedemo.sh [BUILD_DIR] [RUNS]
 set -uo pipefail
@@ -36,28 +41,29 @@ SCRIPT
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 run() {
-  # Frames, fps and CPU seconds of one run; the first game frame is when
-  # the arena has been built ("747 desks" is printed just before it).
-  local start end
-  start=$(date +%s.%N)
-  /usr/bin/time -f "cpu %U %S" -o cpu.txt env NOXA_SCRIPT="$WORK/walk.txt" \
-    "$RUN_DIR/noxa" -window > out.txt 2> err.txt
-  end=$(date +%s.%N)
-  fps=$(awk '/^timedemo:/ { print $(NF - 1) }' out.txt)
-  frames=$(awk '/^timedemo:/ { print $2 }' out.txt)
-  cpu=$(awk '/^cpu/ { print $2 + $3 }' cpu.txt)
-  echo "$fps $(awk -v c="$cpu" -v f="$frames" 'BEGIN { printf "%.1f", 1000 * c / f }') $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
+  # One run: "fps cpu-ms-per-game-frame first-game-frame-s".
+  NOXA_SCRIPT="$WORK/walk.txt" "$RUN_DIR/noxa" -window > out.txt 2> err.txt
+  awk '/^timedemo: first game frame after / { start = $6 / 1000; fps = $13; cpu = $15 }
+       END { if (cpu == "") exit 1; print fps, cpu, start }' out.txt ||
+    { echo "timedemo: a run gave no summary" >&2; tail -5 err.txt >&2; exit 1; }
 }
 
-echo "quality  fps(median)  cpu-ms/frame(median)  wall-s(median)   [$RUNS runs, 1000x800, 401 frames incl. 165 loading]"
+# median_of FIELD RESULT...: the median of one field of the results.
+median_of() {
+  local field="$1"
+  shift
+  printf '%s\n' "$@" | awk -v f="$field" '{ print $f }' | median
+}
+
+echo "[$RUNS runs each, 1000 x 800, 400 game frames after the first; medians]"
+echo "quality  fps   cpu-ms/game-frame  outside-GL-driver-ms/game-frame  start-up-to-first-game-frame-s"
 for q in 0 1 2; do
   printf 'quality %d\nantialiasing 0\n' "$q" > noxa.cfg
-  results=()
+  real=() noop=()
   for i in $(seq 1 "$RUNS"); do
-    results+=("$(run)")
+    real+=("$(run)") || exit 1
+    noop+=("$(GALLIUM_NOOP=1 run)") || exit 1
   done
-  fps=$(printf '%s\n' "${results[@]}" | awk '{ print $1 }' | median)
-  cpu=$(printf '%s\n' "${results[@]}" | awk '{ print $2 }' | median)
-  wall=$(printf '%s\n' "${results[@]}" | awk '{ print $3 }' | median)
-  echo "$q        $fps          $cpu                 $wall"
+  printf '%-8s %-5s %-18s %-32s %s\n' "$q" "$(median_of 1 "${real[@]}")" "$(median_of 2 "${real[@]}")" \
+    "$(median_of 2 "${noop[@]}")" "$(median_of 3 "${real[@]}")"
 done

@@ -10,6 +10,7 @@ run_noxa "1 shot plain.png
 10 shot small.png" -window
 expect_code 0
 grep -qE '^timedemo: 11 frames' out.txt || fail "no timing summary"
+! grep -q 'first game frame' out.txt || fail "game timing without a game"
 
 read -r w h r g b bright _ <<< "$(pngstat info.png)"
 [ "$w $h" = "1000 800" ] || fail "window is $w x $h"

@@ -57,7 +57,9 @@ pngstat() {
 
 # Script lines that take the program through the loading screen (frames 0
 # to 164) and the menu's intro into a game at a 1000 x 800 window; the game's
-# first frame is GAME_START.
+# first frame is GAME_FIRST_FRAME (the frame of the click); commands from
+# GAME_START on find the game running.
+GAME_FIRST_FRAME=166
 GAME_START=168
 enter_game() {
   printf '%s\n' "165 key escape" "165 move 850 320" "166 click 1"

@@ -34,4 +34,12 @@ play_route "
 " -window
 
 expect_lit pizza taps benches
+
+# The timing summary also counts the game's frames from its first one on.
+total=$(awk '/^timedemo: [0-9]+ frames,/ { print $2 }' out.txt)
+read -r start_ms more fps cpu <<< "$(awk '/^timedemo: first game frame after / { print $6, $8, $13, $15 }' out.txt)"
+[ -n "${more:-}" ] || fail "no game timing line"
+[ "$start_ms" -gt 0 ] || fail "first game frame after $start_ms ms"
+[ $((total - more - 1)) = "$GAME_FIRST_FRAME" ] || fail "$more game frames of $total, expected the game from frame $GAME_FIRST_FRAME"
+awk "BEGIN { exit !($fps > 0 && $cpu > 0) }" || fail "game frames at $fps fps, $cpu ms each"
 echo "walk to the sauna ok"
