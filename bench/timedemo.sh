@@ -2,12 +2,12 @@
 # The game's timedemo: a fixed scripted walk from the start through the ring
 # into the hall at 1000 x 800, for each quality level, RUNS times each.
 # Reports medians of: frames per second over the game's frames, the
-# processor time per
-# game frame of the whole program (llvmpipe's threads included), the same
-# with Mesa's no-op driver underneath (GALLIUM_NOOP=1: every GL call still
-# goes through the GL front end, but nothing is transformed or rasterised),
-# which is the time spent outside the GL driver (rules, world walk, draw
-# submission), and the time from start-up to the first game frame.
+# processor time per game frame of the whole program (llvmpipe's threads
+# included), the same with Mesa's no-op driver underneath (GALLIUM_NOOP=1:
+# every GL call still goes through the GL front end, but nothing is
+# transformed or rasterised), which is the time spent outside the GL driver
+# (rules, world walk, draw submission), and the time from start-up to the
+# first game frame.
 #
 #   bench/timedemo.sh [BUILD_DIR] [RUNS]
 set -uo pipefail

@@ -104,14 +104,16 @@ uint8_t mouse_buttons = 0;
 uint32_t last_frame_ticks = 0;
 double frame_ms_sum = 0, frame_ms_worst = 0;
 unsigned long timed_frames = 0;
-// The first game played (its frames are those in which the game tells us
-// how to steer its player): when its first frame ended after start-up, and
-// the processor time of the whole process (every thread) over the frames
-// after that one.
-bool game_started = false, game_ended = false;
-uint32_t game_start_ticks = 0, game_end_ticks = 0;
-std::clock_t game_start_cpu = 0, game_end_cpu = 0;
-unsigned long game_start_frame = 0, game_end_frame = 0;
+// The first game played: its frames are those in which the game tells us
+// how to steer its player. Its first and last frames are marked with the
+// real time and the processor time of the whole process (every thread).
+struct FrameMark {
+    unsigned long frame = 0;
+    uint32_t ticks = 0;
+    std::clock_t cpu = 0;
+};
+enum GamePhase { GAME_NOT_YET, GAME_ON, GAME_OVER } game_phase = GAME_NOT_YET;
+FrameMark game_first, game_last;
 
 int key_by_name(const std::string& name, int line)
 {
@@ -167,18 +169,13 @@ void finish()
     if (timed_frames > 0)
         std::printf("timedemo: %lu frames, %.2f ms average, %.2f ms worst, %.1f fps\n", timed_frames,
                     frame_ms_sum / timed_frames, frame_ms_worst, 1000.0 * timed_frames / std::max(frame_ms_sum, 1e-9));
-    if (game_started && !game_ended) {
-        game_end_frame = frames_done;
-        game_end_ticks = last_frame_ticks;
-        game_end_cpu = std::clock();
-    }
-    unsigned long game_frames = game_end_frame - game_start_frame;
-    if (game_started && game_frames > 0) {
-        double cpu_ms = 1000.0 * double(game_end_cpu - game_start_cpu) / CLOCKS_PER_SEC;
-        double wall_ms = std::max(double(game_end_ticks - game_start_ticks), 1.0);
+    unsigned long game_frames = game_last.frame - game_first.frame;
+    if (game_frames > 0) {
+        double cpu_ms = 1000.0 * double(game_last.cpu - game_first.cpu) / CLOCKS_PER_SEC;
+        double wall_ms = std::max(double(game_last.ticks - game_first.ticks), 1.0);
         std::printf("timedemo: first game frame after %lu ms, %lu more game frames at %.1f fps, %.2f ms processor "
                     "time each\n",
-                    (unsigned long)game_start_ticks, game_frames, 1000.0 * game_frames / wall_ms, cpu_ms / game_frames);
+                    (unsigned long)game_first.ticks, game_frames, 1000.0 * game_frames / wall_ms, cpu_ms / game_frames);
     }
     std::fflush(stdout);
     throw ScriptEnd();
@@ -469,17 +466,13 @@ void script_after_frame()
     frame_ms_sum += ms;
     frame_ms_worst = std::max(frame_ms_worst, ms);
     timed_frames++;
-    if (!game_started && pilot_view) {
-        game_started = true;
-        game_start_ticks = now;
-        game_start_cpu = std::clock();
-        game_start_frame = frames_done;
-    } else if (game_started && !game_ended && !pilot_view) {
-        // This frame was the menu's again.
-        game_ended = true;
-        game_end_frame = frames_done - 1;
-        game_end_ticks = now;
-        game_end_cpu = std::clock();
+    if (pilot_view && game_phase != GAME_OVER) {
+        game_last = {frames_done, now, std::clock()};
+        if (game_phase == GAME_NOT_YET)
+            game_first = game_last;
+        game_phase = GAME_ON;
+    } else if (game_phase == GAME_ON) {
+        game_phase = GAME_OVER;
     }
     if (!pilot.active && script_frame() > last_frame)
         finish();
