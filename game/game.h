@@ -202,8 +202,21 @@ void upgrade(int row, int level);
 void cheat_key(int key);
 void reset_cheat();
 void fade_gun_flash(double dt);
-// Top of the first upgrade row for the pointer's position.
-int upgrade_screen_top();
+
+// The upgrade screen's geometry, shared by its drawing and its click. Pixels,
+// integer arithmetic; my is the pointer's y, w and h the screen's size. Rows
+// of owned tools are laid out in table order 170 apart; each has three boxes
+// 150 apart, 128 high. On screens shorter than 1320 the rows scroll up as the
+// pointer moves down.
+int upgrade_screen_top(int my, int h);
+// The top of a row's boxes; false when its tool is not owned (not laid out).
+bool upgrade_row_top(int row, int my, int h, int* y);
+int upgrade_box_left(int k, int w);
+// The row and box under the pointer; false between rows or left of the first
+// box. k is 3 or more right of the third box.
+bool upgrade_cell_at(int mx, int my, int w, int h, int* row, int* k);
+// The upgrade screen's click with the pointer at (mx, my).
+void upgrade_click(int mx, int my);
 
 // ---- compo timeline (game_compo.cpp) ----
 

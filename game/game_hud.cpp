@@ -239,15 +239,17 @@ void draw_crosshair()
 void draw_upgrade_screen()
 {
     int w = screen_width;
-    int y = upgrade_screen_top();
+    int my = 0;
+    get_mouse_state(nullptr, &my);
     const Color grey = {0.3f, 0.3f, 0.3f, 1};
     for (int row = 0; row < UPGRADE_ROWS; row++) {
         const UpgradeRow& r = upgrade_rows[row];
-        if (!owned_tools[r.tool])
+        int y;
+        if (!upgrade_row_top(row, my, screen_height, &y))
             continue;
-        text(small_font, w / 2 - 210, y - 10, r.name);
+        text(small_font, upgrade_box_left(0, w), y - 10, r.name);
         for (int k = 0; k < 3; k++) {
-            double x = w / 2 - 210 + 150 * k;
+            double x = upgrade_box_left(k, w);
             if (k < 2) {
                 at(x, y);
                 glColor4f(1, 1, 1, 1);
@@ -275,7 +277,6 @@ void draw_upgrade_screen()
             const char* name = r.levels[k].name;
             text(small_font, x + 64 - small_font.width(name) / 2, y + 120, name, c);
         }
-        y += 170;
     }
     centred(large_font, 64, "Weapon upgrades");
 }

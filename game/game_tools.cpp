@@ -164,47 +164,61 @@ void use_tool()
     }
 }
 
-int upgrade_top()
+}  // namespace
+
+int upgrade_screen_top(int my, int h)
 {
-    int my = 0;
-    get_mouse_state(nullptr, &my);
-    int h = screen_height;
     int scroll = h - 300 != 0 ? ((my - 200) * (h - 1320)) / (h - 300) : 0;
     return 200 + std::min(0, scroll);
 }
 
-void upgrade_click()
+bool upgrade_row_top(int row, int my, int h, int* y)
 {
-    int mx, my;
-    get_mouse_state(&mx, &my);
-    int w = screen_width;
-    int y = upgrade_top();
-    for (int row = 0; row < UPGRADE_ROWS; row++) {
-        if (!owned_tools[upgrade_rows[row].tool])
-            continue;
-        if (y <= my && my <= y + 127 && mx >= w / 2 - 210) {
-            int k = (mx + 210 - w / 2) / 150;
-            int level = tech_level[row];
-            if (level < k && k < 3 && k <= level + upgrade_credits) {
-                upgrade_credits -= k - level;
-                upgrade(row, k);
-                play("upgrade.ogg");
-                char text[128];
-                std::snprintf(text, sizeof text, "%s was upgraded to %s",
-                              tools[upgrade_rows[row].tool].display_name, upgrade_rows[row].levels[k].name);
-                show_message(text);
-            }
-            return;
-        }
-        y += 170;
-    }
+    if (!owned_tools[upgrade_rows[row].tool])
+        return false;
+    int top = upgrade_screen_top(my, h);
+    for (int r = 0; r < row; r++)
+        if (owned_tools[upgrade_rows[r].tool])
+            top += 170;
+    *y = top;
+    return true;
 }
 
-}  // namespace
-
-int upgrade_screen_top()
+int upgrade_box_left(int k, int w)
 {
-    return upgrade_top();
+    return w / 2 - 210 + 150 * k;
+}
+
+bool upgrade_cell_at(int mx, int my, int w, int h, int* row, int* k)
+{
+    if (mx < upgrade_box_left(0, w))
+        return false;
+    for (int r = 0; r < UPGRADE_ROWS; r++) {
+        int y;
+        if (upgrade_row_top(r, my, h, &y) && y <= my && my <= y + 127) {
+            *row = r;
+            *k = (mx - upgrade_box_left(0, w)) / 150;
+            return true;
+        }
+    }
+    return false;
+}
+
+void upgrade_click(int mx, int my)
+{
+    int row, k;
+    if (!upgrade_cell_at(mx, my, screen_width, screen_height, &row, &k))
+        return;
+    int level = tech_level[row];
+    if (level < k && k < TECH_LEVELS && k <= level + upgrade_credits) {
+        upgrade_credits -= k - level;
+        upgrade(row, k);
+        play("upgrade.ogg");
+        char text[128];
+        std::snprintf(text, sizeof text, "%s was upgraded to %s", tools[upgrade_rows[row].tool].display_name,
+                      upgrade_rows[row].levels[k].name);
+        show_message(text);
+    }
 }
 
 void click()
@@ -246,9 +260,12 @@ void click()
             energy = std::min(100.0, energy + 20);
         }
         break;
-    case MODE_UPGRADES:
-        upgrade_click();
+    case MODE_UPGRADES: {
+        int mx, my;
+        get_mouse_state(&mx, &my);
+        upgrade_click(mx, my);
         break;
+    }
     case MODE_SECURITY:
         security_talk();
         break;

@@ -42,3 +42,28 @@ void load_game_models()
         load_model(row.name, row.scale, row.first, row.frames, row.mask);
     loaded = true;
 }
+
+void clear_sounds()
+{
+    stop_all_audio();
+    SDL_PauseAudio(1);
+}
+
+std::vector<PlayingSound> started_sounds()
+{
+    AudioLock lock;
+    return std::vector<PlayingSound>(playing_sounds().begin(), playing_sounds().end());
+}
+
+std::string sounds_played()
+{
+    std::string out;
+    for (const PlayingSound& s : started_sounds()) {
+        const char* name = "an unlisted sound";
+        for (const char* row : sound_table)
+            if (find_sound(row) == s.sound)
+                name = row;
+        out += (out.empty() ? "" : " ") + std::string(name);
+    }
+    return out;
+}
