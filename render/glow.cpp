@@ -109,6 +109,12 @@ void draw_rect_quad(int w, int h)
     glEnd();
 }
 
+const FBO& glow_target(int number)
+{
+    NOXA_CHECK(number >= 1 && number <= 6);
+    return targets[number - 1];
+}
+
 void glow_begin()
 {
     int w = screen_width, h = screen_height;

@@ -31,3 +31,7 @@ void glow_blur();
 void glow_compose();
 // One quad over the unit square with rectangle texture coordinates 0..w, 0..h.
 void draw_rect_quad(int w, int h);
+
+// Target 1..6 of the chain (1 the glow pass, 3 the near glow, 6 the wide
+// glow), to look into; holds GL names only after the first glow_begin.
+const FBO& glow_target(int number);
