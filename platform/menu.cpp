@@ -57,18 +57,16 @@ void pixel_projection()
 }
 
 
-// Items under the pointer get their highlight raised, the others lowered.
-void update_items(int count, int left, int top, int spacing, int mx, int my, double dt)
+// The item under the pointer gets its highlight raised and becomes the
+// selected one; the others are lowered.
+void update_items(int count, int under, double dt)
 {
-    selected_item = -1;
+    selected_item = under;
     for (int i = 0; i < count; i++) {
-        bool under = mx >= left && top + spacing * i <= my && my <= top + spacing * i + 49;
-        if (under) {
+        if (i == under)
             highlight[i] = std::min(1.0, highlight[i] + 3 * dt);
-            selected_item = i;
-        } else {
+        else
             highlight[i] = std::max(0.0, highlight[i] - 3 * dt);
-        }
     }
 }
 
@@ -99,6 +97,31 @@ struct LobbyMusic {
 };
 
 }  // namespace
+
+int menu_item_at(int screen, int x, int y, int width, int height)
+{
+    // Each item answers over 50 pixels from its top, the width of its column.
+    int count, left, top, spacing;
+    if (screen == MENU_MAIN) {
+        count = 5;
+        left = width - 300;
+        top = height - 500;
+        spacing = 100;
+    } else if (screen == MENU_SETTINGS) {
+        count = 3;
+        left = width - 400;
+        top = height - 300;
+        spacing = 50;
+    } else {
+        return -1;
+    }
+    if (x < left)
+        return -1;
+    for (int i = 0; i < count; i++)
+        if (top + spacing * i <= y && y <= top + spacing * i + 49)
+            return i;
+    return -1;
+}
 
 void draw_menu_scene(int flags)
 {
@@ -233,7 +256,7 @@ bool main_menu()
             glTranslatef(float(w / 2 - large_font.width(INTRO) / 2), float(h / 2), 0);
             large_font.draw(INTRO);
         } else if (menu_screen == 0) {
-            update_items(5, w - 300, h - 500, 100, mx, my, dt);
+            update_items(5, menu_item_at(MENU_MAIN, mx, my, w, h), dt);
             draw_items(large_font, MAIN_ITEMS, 5, w - 250, h - 460, 100);
         } else if (menu_screen == 1) {
             glColor4f(1, 1, 1, 1);
@@ -244,7 +267,7 @@ bool main_menu()
             std::snprintf(q, sizeof q, "Quality level: %d", quality + 1);
             std::snprintf(aa, sizeof aa, "Antialiasing (needs restart): %s", antialiasing ? "yes" : "no");
             const char* labels[3] = {q, aa, "Back to main menu"};
-            update_items(3, w - 400, h - 300, 50, mx, my, dt);
+            update_items(3, menu_item_at(MENU_SETTINGS, mx, my, w, h), dt);
             draw_items(small_font, labels, 3, w - 350, h - 280, 50);
         } else {
             char credits[512];

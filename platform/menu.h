@@ -10,3 +10,17 @@ bool loading_step(int step);
 bool main_menu();
 // The menu's 3D background; flags 1 for the glow pass, 0 for the normal pass.
 void draw_menu_scene(int flags);
+
+// The screens of the menu.
+enum MenuScreen {
+    MENU_MAIN,       // the five items
+    MENU_HELP,       // help text; any click goes back
+    MENU_SETTINGS,   // quality, antialiasing, back
+    MENU_CREDITS     // credits text; any click goes back
+};
+
+// The item under the pointer at (x, y) in a width x height window: 0..4 on
+// the main screen, 0..2 on the settings screen, -1 for none and on the text
+// screens. The items hang from the bottom right corner, so they stay in
+// reach whatever the window size.
+int menu_item_at(int screen, int x, int y, int width, int height);
