@@ -250,6 +250,26 @@ void throw_water(double x);
 void draw_bar(double v);
 void draw_hud();
 
+// The to-do list: the entries the state calls for and their places on the
+// paper. The paper holds about six entries; when more are due, the least
+// urgent are left out and the rest keep the list's order.
+const int TODO_TOP_PX = 120;   // the first entry's pen below the paper's top
+
+struct TodoEntry {
+    const char* text;
+    int step_px;   // down to the next entry: 70, or 40 for a one-line entry
+    int urgency;   // 0 the most urgent; ties keep the list's order
+};
+struct TodoLine {
+    const char* text;
+    int y_px;   // pen position below the paper's top
+};
+// The entries due now, in the list's order.
+std::vector<TodoEntry> todo_entries();
+// Every kept entry's slot (y_px to y_px + step_px) lies on a paper
+// paper_height pixels high.
+std::vector<TodoLine> layout_todo(const std::vector<TodoEntry>& entries, int paper_height);
+
 // ---- visitors and effects (game_visitors.cpp) ----
 
 void desk_switch_off(Desk& desk, bool by_player);

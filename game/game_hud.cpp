@@ -96,36 +96,13 @@ void draw_minimap()
 
 void draw_todo()
 {
-    int w = screen_width;
-    at(w - 270 * task_list_slide, 50);
+    double x = screen_width - 270 * task_list_slide;
+    at(x, 50);
     color(WHITE);
-    tex("todo.png")->draw();
-    double x = w - 270 * task_list_slide + 20, y = 50 + 120;
-    const Compo& c = compos[current_level];
-    struct Entry {
-        const char* text;
-        bool shown;
-    } entries[] = {
-        {"Get all lights and\nspeakers turned off.", compo_timer > 20 && compo_timer < 320 && c.lights},
-        {"Get all speakers turned\noff (not lights).", compo_timer > 20 && compo_timer < 320 && !c.lights},
-        {"ONE MINUTE LEFT!", compo_timer > 20 && compo_timer < 80},
-        {"Work at ZAP burger\nto earn some money.", task_burger},
-        {"Intership at Kruvo\nfor income.", task_pizza},
-        {"Help the security crew\non second floor.", task_security},
-        {"Talk to the Amiga guy\nto upgrade weapons.", upgrade_credits > 0},
-        {"Find a bathroom.", needs[NEED_BLADDER] < 10},
-        {"Talk to security to\nimprove your success!", needs[NEED_SUCCESS] < 10},
-        {"You feel tired.\nDrink some ES!", needs[NEED_SLEEP] < 10},
-        {"Visit sauna to\nwash the sweat off.", needs[NEED_HYGIENE] < 10},
-        {"Press P to skip\nto the compo now.", compo_timer > 20 && current_level == 0},
-    };
-    for (const Entry& e : entries) {
-        if (!e.shown)
-            continue;
-        text(todo_font, x, y, e.text, {0, 0, 0, 1});
-        bool one_line = std::string(e.text).find('\n') == std::string::npos;
-        y += one_line ? 40 : 70;
-    }
+    Texture* paper = tex("todo.png");
+    paper->draw();
+    for (const TodoLine& line : layout_todo(todo_entries(), paper->m_height))
+        text(todo_font, x + 20, 50 + line.y_px, line.text, {0, 0, 0, 1});
 }
 
 void draw_normal_hud()
@@ -390,6 +367,60 @@ void place_pail()
     pail.set_world(&sauna_world);
     holding_pail = false;
     view_model.set_model(get_model("kauha.obj"), nullptr, {0, 0, 0});
+}
+
+std::vector<TodoEntry> todo_entries()
+{
+    const Compo& c = compos[current_level];
+    bool switch_off = compo_timer > 20 && compo_timer < 320;
+    // Urgency: the compo first, then the needs that cost motivation, then
+    // the ways to spend and earn, and the hint last.
+    struct Due {
+        TodoEntry entry;
+        bool shown;
+    } table[] = {
+        {{"Get all lights and\nspeakers turned off.", 70, 0}, switch_off && c.lights},
+        {{"Get all speakers turned\noff (not lights).", 70, 0}, switch_off && !c.lights},
+        {{"ONE MINUTE LEFT!", 40, 1}, compo_timer > 20 && compo_timer < 80},
+        {{"Work at ZAP burger\nto earn some money.", 70, 4}, task_burger},
+        {{"Intership at Kruvo\nfor income.", 70, 4}, task_pizza},
+        {{"Help the security crew\non second floor.", 70, 4}, task_security},
+        {{"Talk to the Amiga guy\nto upgrade weapons.", 70, 3}, upgrade_credits > 0},
+        {{"Find a bathroom.", 40, 2}, needs[NEED_BLADDER] < 10},
+        {{"Talk to security to\nimprove your success!", 70, 2}, needs[NEED_SUCCESS] < 10},
+        {{"You feel tired.\nDrink some ES!", 70, 2}, needs[NEED_SLEEP] < 10},
+        {{"Visit sauna to\nwash the sweat off.", 70, 2}, needs[NEED_HYGIENE] < 10},
+        {{"Press P to skip\nto the compo now.", 70, 5}, compo_timer > 20 && current_level == 0},
+    };
+    std::vector<TodoEntry> due;
+    for (const Due& d : table)
+        if (d.shown)
+            due.push_back(d.entry);
+    return due;
+}
+
+std::vector<TodoLine> layout_todo(const std::vector<TodoEntry>& entries, int paper_height)
+{
+    std::vector<size_t> by_urgency(entries.size());
+    for (size_t i = 0; i < entries.size(); i++)
+        by_urgency[i] = i;
+    std::stable_sort(by_urgency.begin(), by_urgency.end(),
+                     [&](size_t a, size_t b) { return entries[a].urgency < entries[b].urgency; });
+    std::vector<bool> kept(entries.size(), false);
+    int room = paper_height - TODO_TOP_PX;
+    for (size_t i : by_urgency)
+        if (entries[i].step_px <= room) {
+            kept[i] = true;
+            room -= entries[i].step_px;
+        }
+    std::vector<TodoLine> lines;
+    int y = TODO_TOP_PX;
+    for (size_t i = 0; i < entries.size(); i++)
+        if (kept[i]) {
+            lines.push_back({entries[i].text, y});
+            y += entries[i].step_px;
+        }
+    return lines;
 }
 
 void draw_bar(double v)
