@@ -1,0 +1,394 @@
+// The compo timeline of a level: its milestones, the compo start's scoring
+// over the hall's desks, the skip key, and the end of a level and of the game.
+// Desks are records made here, outside any world; the compo's music, video
+// and the speakers' music come from the built pack.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game_support.h"
+#include "world_support.h"
+
+namespace {
+
+// The compo table as the player knows it: names and whether the lights count.
+const struct {
+    const char* name;
+    bool lights;
+} COMPOS[LEVELS] = {
+    {"GameDev", true},   {"Fast music", false}, {"Fast graphics", true}, {"Oldskool demo", true},
+    {"Music", false},    {"Graphics", true},    {"1k intro", true},      {"Real wild", true},
+    {"Short film", true}, {"4k intro", true},   {"Demo", true},
+};
+
+const char* const FIVE_MINUTES_LIGHTS = "Compo starts in 5 minutes. Time to kill all audio and lights!";
+const char* const FIVE_MINUTES_AUDIO = "Compo starts in 5 minutes. Time to kill all audio (not lights).";
+
+Model* desk_model()
+{
+    static Model* model = hand_model({make_test_collface({0, 0, 0}, {1, 0, 0}, {0, 1, 0})});
+    return model;
+}
+
+// One desk's state at the compo start.
+struct DeskSpec {
+    bool music;
+    bool machine_model, machine_lit;
+    bool lamp_model, lamp_lit;
+};
+
+const DeskSpec DARK = {false, true, false, true, false};
+const DeskSpec LOUD = {true, true, false, true, false};
+const DeskSpec SCREEN_ON = {false, true, true, true, false};
+const DeskSpec LAMP_ON = {false, true, false, true, true};
+const DeskSpec NO_LAMP = {false, true, false, false, true};        // nothing there to switch off
+const DeskSpec NO_MACHINE = {false, false, true, true, false};
+const DeskSpec ALL_ON = {true, true, true, true, true};
+
+void add_desk(std::list<Desk>& list, const DeskSpec& spec)
+{
+    list.emplace_back();
+    Desk& d = list.back();
+    d.machine.set_model(spec.machine_model ? desk_model() : nullptr, nullptr, {0, 0, 0});
+    d.machine.set_lit(spec.machine_lit);
+    d.lamp.set_model(spec.lamp_model ? desk_model() : nullptr, nullptr, {0, 0, 0});
+    d.lamp.set_lit(spec.lamp_lit);
+    if (spec.music)
+        d.music.play("arenapoppt1.ogg", true, 0.2);
+}
+
+SDL_Event key_down(int sym)
+{
+    SDL_Event e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLKey(sym);
+    return e;
+}
+
+class CompoRules : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!open_built_pack())
+            GTEST_SKIP() << "no built pack";
+        load_game_sounds();
+        reset_game_state();
+        desks.clear();
+        ring_desks.clear();
+        clear_sounds();
+    }
+
+    void TearDown() override
+    {
+        compo_music.stop();
+        radio_music.stop();
+        screen_video.stop();
+        desks.clear();
+        ring_desks.clear();
+        clear_sounds();
+    }
+
+    // One timeline step; what it did, in a line: the message shown, the
+    // sounds started and whether the score was calculated. Clears all three
+    // for the next step.
+    std::string step(double dt)
+    {
+        message_timer = 0;
+        clear_sounds();
+        testing::internal::CaptureStdout();
+        compo_step(dt);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string what;
+        if (message_timer == 5)
+            what += message;
+        std::string sounds = sounds_played();
+        if (!sounds.empty())
+            what += (what.empty() ? "" : " + ") + sounds;
+        if (out.find("calc score\n") != std::string::npos)
+            what += (what.empty() ? "" : " + ") + std::string("calc score");
+        return what;
+    }
+
+    // The NOXA success after the compo starts over the given hall desks.
+    double score(double success, const std::vector<DeskSpec>& hall)
+    {
+        desks.clear();
+        for (const DeskSpec& spec : hall)
+            add_desk(desks, spec);
+        needs[NEED_SUCCESS] = success;
+        compo_timer = 20.05;
+        compo_step(0.1);
+        return needs[NEED_SUCCESS];
+    }
+};
+
+// ---- scoring ----
+
+TEST_F(CompoRules, ScoreInALightsCompo)
+{
+    struct Case {
+        const char* what;
+        double success;
+        std::vector<DeskSpec> hall;
+        double after;
+    } cases[] = {
+        {"empty hall", 70, {}, 90},
+        {"silent and dark", 70, {DARK, DARK, DARK}, 90},
+        {"capped at 100", 90, {DARK}, 100},
+        {"capped before the charges", 95, {LOUD}, 95},
+        {"two speakers", 50, {LOUD, LOUD, DARK}, 60},
+        {"three screens", 50, {SCREEN_ON, SCREEN_ON, SCREEN_ON}, 69.7},
+        {"two lamps", 50, {LAMP_ON, LAMP_ON, DARK}, 69},
+        {"a desk without a lamp", 50, {NO_LAMP}, 70},
+        {"a desk without a machine", 50, {NO_MACHINE}, 70},
+        {"everything on", 50, {ALL_ON}, 64.4},
+        {"floored at 0", 0, {LOUD, LOUD, LOUD, LOUD, LOUD}, 0},
+        {"one point left", 11, {LOUD, LOUD, LOUD, LOUD, LOUD, LOUD}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(score(c.success, c.hall), c.after, 1e-9);
+    }
+}
+
+TEST_F(CompoRules, LightsCountOnlyWhereTheCompoWantsThem)
+{
+    for (int level = 0; level < LEVELS; level++) {
+        SCOPED_TRACE(COMPOS[level].name);
+        current_level = level;
+        // Two desks fully on: 10 for the speakers, 1.2 for screens and lamps.
+        EXPECT_NEAR(score(50, {ALL_ON, ALL_ON}), COMPOS[level].lights ? 58.8 : 60, 1e-9);
+        EXPECT_EQ(compos[level].lights, COMPOS[level].lights);
+    }
+}
+
+TEST_F(CompoRules, OnlyTheHallCounts)
+{
+    add_desk(ring_desks, ALL_ON);
+    add_desk(oldskool_desks, ALL_ON);
+    EXPECT_EQ(score(50, {DARK}), 70);
+    oldskool_desks.clear();
+}
+
+TEST_F(CompoRules, CompoStartPlaysTheCompoAndStopsTheRadio)
+{
+    bool seen[2] = {false, false};
+    for (unsigned seed = 1; seed <= 20 && !(seen[0] && seen[1]); seed++) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::srand(seed);
+        int r = std::rand() % 2;
+        seen[r] = true;
+        std::srand(seed);
+        radio_music.play("noxa.ogg", false, 1);
+        video_clock = 5;
+        compo_timer = 20.05;
+        testing::internal::CaptureStdout();
+        compo_step(0.1);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, r == 0 ? "Playing demo.ogg\nPlaying demo.ogv\ncalc score\n"
+                              : "Playing kade.ogg\nPlaying kade.ogv\ncalc score\n");
+        EXPECT_FALSE(radio_music.playing());
+        EXPECT_TRUE(compo_music.playing());
+        EXPECT_TRUE(screen_video.playing());
+        EXPECT_DOUBLE_EQ(video_clock, 1.0 / 24);
+        EXPECT_NEAR(compo_timer, 19.95, 1e-9);
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+}
+
+// ---- milestones ----
+
+TEST_F(CompoRules, EachMilestoneOnceAtItsCrossing)
+{
+    struct Mark {
+        double at;
+        const char* fires;
+    } marks[] = {
+        {320, FIVE_MINUTES_LIGHTS},
+        {80, "1 minute left! + ringring.ogg"},
+        {20, "calc score"},
+        {10, "lapi.ogg"},
+    };
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(testing::Message() << "mark " << m.at);
+        // A frame that straddles the mark.
+        compo_timer = m.at + 0.01;
+        EXPECT_EQ(step(0.02), m.fires);
+        EXPECT_EQ(step(0.02), "");
+        // Frames that land on the mark: it fires in the frame that leaves it.
+        compo_timer = m.at + 0.5;
+        EXPECT_EQ(step(0.5), "");
+        EXPECT_EQ(compo_timer, m.at);
+        EXPECT_EQ(step(0.5), m.fires);
+        EXPECT_EQ(step(0.5), "");
+    }
+}
+
+TEST_F(CompoRules, OneFrameOverTwoMarksFiresTheFirst)
+{
+    compo_timer = 21;
+    EXPECT_EQ(step(12), "calc score");
+    EXPECT_EQ(step(1), "");   // 10 is behind already
+}
+
+TEST_F(CompoRules, AWholeLevelFiresEveryMilestoneOnce)
+{
+    const double frames[] = {0.1, 0.033, 0.0999, 0.05, 0.017};
+    std::string log;
+    int calc = 0;
+    for (int i = 0; current_level == 0 && !quit_requested && i < 100000; i++) {
+        std::string what = step(frames[i % 5]);
+        if (what == "calc score")
+            calc++;
+        else if (!what.empty())
+            log += what + "\n";
+    }
+    EXPECT_EQ(calc, 1);
+    EXPECT_EQ(log, std::string(FIVE_MINUTES_LIGHTS) +
+                       "\n1 minute left! + ringring.ogg\nlapi.ogg\n"
+                       "Level 2/11: Fast music compo starts in 10 minutes\n");
+    EXPECT_EQ(compo_timer, 620);
+    EXPECT_EQ(upgrade_credits, 2);
+}
+
+TEST_F(CompoRules, FiveMinuteMessagePerCompo)
+{
+    for (int level = 0; level < LEVELS; level++) {
+        SCOPED_TRACE(COMPOS[level].name);
+        current_level = level;
+        compo_timer = 320.05;
+        EXPECT_EQ(step(0.1), COMPOS[level].lights ? FIVE_MINUTES_LIGHTS : FIVE_MINUTES_AUDIO);
+    }
+}
+
+TEST_F(CompoRules, ApplauseNeedsAStar)
+{
+    struct Case {
+        double motivation;
+        const char* sound;
+    } cases[] = {
+        {100, "lapi.ogg"}, {52, "lapi.ogg"}, {26, "lapi.ogg"}, {25.9, "fail.ogg"}, {0, "fail.ogg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motivation);
+        motivation = c.motivation;
+        compo_timer = 10.05;
+        EXPECT_EQ(step(0.1), c.sound);
+        std::vector<PlayingSound> played;
+        compo_timer = 10.05;
+        clear_sounds();
+        compo_step(0.1);
+        played = started_sounds();
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].volume, 1);
+        EXPECT_EQ(played[0].pan, 1);
+    }
+}
+
+// ---- skip ----
+
+TEST_F(CompoRules, SkipTargetsAndDecay)
+{
+    struct Case {
+        double from, to;
+    } cases[] = {
+        {620, 320}, {320.5, 320}, {320, 80}, {200, 80}, {80.001, 80}, {80, 20}, {20.5, 20},
+        {20, 20},   // nothing left to skip
+        {5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        reset_game_state();
+        gun_recharge = 1;
+        compo_timer = c.from;
+        skip_ahead();
+        double skipped = c.from - c.to;
+        EXPECT_EQ(compo_timer, c.to);
+        EXPECT_NEAR(needs[NEED_BLADDER], 100 - 0.1 * skipped, 1e-9);
+        EXPECT_NEAR(needs[NEED_SLEEP], 100 - 0.05 * skipped, 1e-9);
+        EXPECT_NEAR(needs[NEED_HYGIENE], 100 - 0.03 * skipped, 1e-9);
+        EXPECT_EQ(needs[NEED_SUCCESS], 100);
+        EXPECT_NEAR(gun_recharge, std::max(0.0, 1 - skipped / 20), 1e-9);
+    }
+}
+
+TEST_F(CompoRules, ThreePressesOfPReachTheCompo)
+{
+    handle_event(key_down(SDLK_p));
+    EXPECT_EQ(compo_timer, 320);
+    EXPECT_EQ(step(0.02), FIVE_MINUTES_LIGHTS);
+    handle_event(key_down(SDLK_p));
+    EXPECT_EQ(compo_timer, 80);
+    EXPECT_EQ(step(0.02), "1 minute left! + ringring.ogg");
+    handle_event(key_down(SDLK_p));
+    EXPECT_EQ(compo_timer, 20);
+    EXPECT_EQ(step(0.02), "calc score");
+    double left = compo_timer;
+    handle_event(key_down(SDLK_p));
+    EXPECT_EQ(compo_timer, left);
+    // Every skipped second decays the needs; the frames in between do not.
+    EXPECT_NEAR(needs[NEED_BLADDER], 100 - 0.1 * (300 + 239.98 + 59.98), 1e-9);
+
+    paused = true;
+    compo_timer = 500;
+    handle_event(key_down(SDLK_p));
+    EXPECT_EQ(compo_timer, 500);
+}
+
+// ---- level and game end ----
+
+TEST_F(CompoRules, NextLevelMessages)
+{
+    for (int level = 0; level + 1 < LEVELS; level++) {
+        SCOPED_TRACE(COMPOS[level].name);
+        current_level = level;
+        upgrade_credits = 3;
+        motivation = 26;
+        compo_timer = 0.05;
+        char text[128];
+        std::snprintf(text, sizeof text, "Level %d/11: %s compo starts in 10 minutes", level + 2,
+                      COMPOS[level + 1].name);
+        EXPECT_EQ(step(0.1), text);
+        EXPECT_FALSE(quit_requested);
+        EXPECT_EQ(current_level, level + 1);
+        EXPECT_EQ(upgrade_credits, 4);
+        EXPECT_EQ(compo_timer, 620);
+        // The new level starts quietly.
+        EXPECT_EQ(step(0.1), "");
+    }
+}
+
+TEST_F(CompoRules, GameEnds)
+{
+    struct Case {
+        int level;
+        double motivation;
+        bool ends;
+    } cases[] = {
+        {0, 26, false}, {0, 25.9, true}, {4, 0, true}, {9, 26, false}, {10, 100, true}, {10, 26, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " motivation " << c.motivation);
+        reset_game_state();
+        current_level = c.level;
+        motivation = c.motivation;
+        compo_timer = 0.05;
+        std::string what = step(0.1);
+        EXPECT_EQ(quit_requested, c.ends);
+        EXPECT_EQ(current_level, c.ends ? c.level : c.level + 1);
+        EXPECT_EQ(upgrade_credits, c.ends ? 1 : 2);
+        if (c.ends) {
+            EXPECT_EQ(what, "");
+            EXPECT_NEAR(compo_timer, -0.05, 1e-9);
+        }
+    }
+}
+
+}  // namespace
