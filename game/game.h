@@ -185,6 +185,9 @@ void run_game();
 void reset_game_state();
 void handle_event(const SDL_Event& event);
 void update_rules(double dt);
+// Sets game_mode from the player's position and the mode before (starting
+// orders, taking the ladle, putting the pail down on the way).
+void detect_mode();
 void show_message(const char* text);
 // Shows the current tool's model (or nothing) in the player's hand.
 void show_tool_model();

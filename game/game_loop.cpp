@@ -358,6 +358,8 @@ void follow_world()
     view_model.set_world(current_world);
 }
 
+}  // namespace
+
 void detect_mode()
 {
     const vec3& p = player.m_pos;
@@ -386,13 +388,17 @@ void detect_mode()
         game_mode = MODE_AMIGA_GUY;
     } else if (m != MODE_WAKE_UP) {
         if (m == MODE_SAUNA) {
-            place_pail();
+            // A pail left lying stays where it is, whatever world the player is in.
+            if (holding_pail)
+                place_pail();
             if (!holding_pail)
                 show_tool_model();
         }
         game_mode = MODE_ROAM;
     }
 }
+
+namespace {
 
 const char* world_name(const World* w)
 {

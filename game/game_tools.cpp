@@ -302,10 +302,11 @@ void shine_flashlight(double p)
     view_model.set_world(current_world);
     if (seen.empty())
         return;
-    if (game_mode == MODE_WAKE_UP)
-        for (Sleeper& s : sleepers)
-            if (seen.count(&s.obj) && frand() < p && !s.awake)
-                wake_sleeper(s);
+    // The twentieth sleeper ends the job in the middle of the sweep; the rest
+    // of the sweep must not count towards the next job.
+    for (Sleeper& s : sleepers)
+        if (game_mode == MODE_WAKE_UP && seen.count(&s.obj) && frand() < p && !s.awake)
+            wake_sleeper(s);
     for (Desk& d : desks)
         if ((seen.count(&d.machine) || seen.count(&d.speaker) || seen.count(&d.person)) && frand() < p)
             desk_switch_off(d, true);

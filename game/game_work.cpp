@@ -69,6 +69,8 @@ void start_order(bool burger)
 {
     orders_done = 0;
     show_message(burger ? "Welcome to ZAP burger!" : "Welcome to Kruvo");
+    // Whatever was left on a tray belongs to an earlier order.
+    clear_tray();
     order[0] = 14;
     new_order(burger);
 }
