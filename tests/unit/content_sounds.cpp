@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/sfx_local.h"
+#include "game_support.h"
+#include "platform/system.h"
+
 namespace {
 
 const char* const SOUNDS_DIR = NOXA_RUN_DIR "/../content/sounds";
@@ -329,6 +333,57 @@ TEST_F(ContentSounds, MusicIsStereoAndDifferentOnEachSide)
         double correlation = lr / std::sqrt(ll * rr + 1e-9);
         EXPECT_LT(correlation, 0.995);
         EXPECT_GT(correlation, 0.0);   // still one piece, not two unrelated channels
+    }
+}
+
+// The pack's copy, decoded through the game's own pack reader.
+Decoded decode_packed(const char* name)
+{
+    Decoded d;
+    PackFile file;
+    file.open(name);
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, pack_callbacks()) < 0) {
+        ADD_FAILURE() << "not a Vorbis entry: " << name;
+        return d;
+    }
+    d.channels = ov_info(&vf, -1)->channels;
+    char buf[16384];
+    int section = 0;
+    for (long n; (n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) != 0;) {
+        if (n < 0) {
+            ADD_FAILURE() << "decoding error in " << name;
+            break;
+        }
+        const int16_t* s = reinterpret_cast<const int16_t*>(buf);
+        d.samples.insert(d.samples.end(), s, s + n / 2);
+    }
+    ov_clear(&vf);
+    return d;
+}
+
+// A looping music wraps from its last frame to its first every time round;
+// a step there several times the typical step between neighbouring frames is
+// heard as a click.
+TEST(ContentPackedMusic, LoopsWrapWithoutAClick)
+{
+    if (!open_built_pack())
+        GTEST_SKIP() << "no built pack";
+    for (const Expect& e : EXPECTED) {
+        if (e.role != LOOP)
+            continue;
+        SCOPED_TRACE(e.name);
+        Decoded d = decode_packed(e.name);
+        ASSERT_EQ(d.channels, 2);
+        size_t n = d.frames();
+        ASSERT_GT(n, size_t(RATE));
+        for (int c = 0; c < 2; ++c) {
+            auto at = [&](size_t f) { return int(d.samples[2 * f + size_t(c)]); };
+            double typical = 0.0;
+            for (size_t f = 0; f + 1 < n; ++f) typical += std::abs(at(f + 1) - at(f));
+            typical /= double(n - 1);
+            EXPECT_LE(std::abs(at(0) - at(n - 1)), 2.0 * typical) << "channel " << c;
+        }
     }
 }
 

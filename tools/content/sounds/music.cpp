@@ -128,6 +128,29 @@ Buffer wet_of(const Buffer& send, bool circular, const std::function<void(Buffer
     return w;
 }
 
+// A circular render flows from its last frame into its first, but its first
+// frame is the downbeat: a kick's attack right at the loop point is heard as
+// a click every time the stream wraps (and Vorbis smears an edge that starts
+// loud). Turning the circle so that it starts at the quietest, smoothest
+// frame of the last `window` frames keeps the music and hides the seam.
+void start_at_quiet_frame(Buffer& b, size_t window)
+{
+    size_t n = b.frames();
+    window = std::min(window, n - 1);
+    size_t best = 0;
+    float best_cost = 0.0f;
+    for (size_t i = n - window; i < n; ++i) {
+        float cost = std::fabs(b.left[i]) + std::fabs(b.right[i]) +
+                     4.0f * (std::fabs(b.left[i] - b.left[i - 1]) + std::fabs(b.right[i] - b.right[i - 1]));
+        if (best == 0 || cost < best_cost) {
+            best = i;
+            best_cost = cost;
+        }
+    }
+    std::rotate(b.left.begin(), b.left.begin() + long(best), b.left.end());
+    std::rotate(b.right.begin(), b.right.begin() + long(best), b.right.end());
+}
+
 Buffer master(Song& s, float room, float echo_steps, float echo_fb, float drive)
 {
     Buffer out = s.dry;
@@ -157,6 +180,8 @@ Buffer master(Song& s, float room, float echo_steps, float echo_fb, float drive)
         fade_out(out, 0.3);
         fade_in(out.left, 0.002);
         fade_in(out.right, 0.002);
+    } else {
+        start_at_quiet_frame(out, s.frame(1.0));
     }
     return out;
 }
