@@ -123,6 +123,18 @@ int menu_item_at(int screen, int x, int y, int width, int height)
     return -1;
 }
 
+std::string settings_item_text(int item)
+{
+    char text[64];
+    if (item == 0)
+        std::snprintf(text, sizeof text, "Quality level: %d", quality + 1);
+    else if (item == 1)
+        std::snprintf(text, sizeof text, "Antialiasing (needs restart): %s", antialiasing ? "yes" : "no");
+    else
+        return "Back to main menu";
+    return text;
+}
+
 void draw_menu_scene(int flags)
 {
     if (!menu_logo) {
@@ -263,10 +275,8 @@ bool main_menu()
             glTranslatef(float(w / 2 - small_font.width(HELP_TEXT) / 2), float(h / 2 - 250), 0);
             small_font.draw(HELP_TEXT);
         } else if (menu_screen == 2) {
-            char q[64], aa[64];
-            std::snprintf(q, sizeof q, "Quality level: %d", quality + 1);
-            std::snprintf(aa, sizeof aa, "Antialiasing (needs restart): %s", antialiasing ? "yes" : "no");
-            const char* labels[3] = {q, aa, "Back to main menu"};
+            std::string texts[3] = {settings_item_text(0), settings_item_text(1), settings_item_text(2)};
+            const char* labels[3] = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()};
             update_items(3, menu_item_at(MENU_SETTINGS, mx, my, w, h), dt);
             draw_items(small_font, labels, 3, w - 350, h - 280, 50);
         } else {

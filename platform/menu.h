@@ -1,6 +1,8 @@
 // The loading screen and the main menu, both on the main thread.
 #pragma once
 
+#include <string>
+
 // Draws the progress screen for loading step 0..LOADING_STEPS-1 when due (at
 // most every 10 ms); false when the player pressed Escape.
 bool loading_step(int step);
@@ -24,3 +26,6 @@ enum MenuScreen {
 // screens. The items hang from the bottom right corner, so they stay in
 // reach whatever the window size.
 int menu_item_at(int screen, int x, int y, int width, int height);
+// The label of settings item 0..2 for the current settings; the quality
+// level shows as 1..3.
+std::string settings_item_text(int item);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/menu.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -91,4 +92,31 @@ TEST(MenuItems, TextScreensHaveNoItems)
     for (int screen : {MENU_HELP, MENU_CREDITS})
         for (int y : {300, 525, 700})
             EXPECT_EQ(menu_item_at(screen, 850, y, 1000, 800), -1) << "screen " << screen << " y " << y;
+}
+
+// The settings items show the quality one higher than it is stored, so the
+// player counts levels from 1.
+TEST(MenuItems, SettingsLabelsShowTheCurrentSettings)
+{
+    const int saved_quality = quality;
+    const bool saved_aa = antialiasing;
+    struct Case {
+        int quality;
+        bool aa;
+        const char* quality_text;
+        const char* aa_text;
+    } cases[] = {
+        {0, false, "Quality level: 1", "Antialiasing (needs restart): no"},
+        {1, true, "Quality level: 2", "Antialiasing (needs restart): yes"},
+        {2, false, "Quality level: 3", "Antialiasing (needs restart): no"},
+    };
+    for (const Case& c : cases) {
+        quality = c.quality;
+        antialiasing = c.aa;
+        EXPECT_EQ(settings_item_text(0), c.quality_text);
+        EXPECT_EQ(settings_item_text(1), c.aa_text);
+        EXPECT_EQ(settings_item_text(2), "Back to main menu");
+    }
+    quality = saved_quality;
+    antialiasing = saved_aa;
 }
