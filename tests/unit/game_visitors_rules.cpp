@@ -41,12 +41,19 @@ protected:
         load_game_sounds();
         load_game_models();
         reset_game_state();
+        // The tests mix the sounds themselves; no device may take them first.
+        m_device_was_open = SDL_GetAudioStatus() != SDL_AUDIO_STOPPED;
+        if (m_device_was_open)
+            SDL_CloseAudio();
         stop_all_audio();
         player.set_position({-100, -190, -90});
     }
     void TearDown() override
     {
         stop_all_audio();
+        if (m_device_was_open)
+            init_audio();
+        m_device_was_open = false;
         current_level = 0;
     }
 
@@ -71,6 +78,8 @@ protected:
         d.machine.set_lit(true);
         d.lamp.set_lit(true);
     }
+
+    bool m_device_was_open = false;
 
     void expect_dark(const Desk& d)
     {

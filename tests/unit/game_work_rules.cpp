@@ -24,10 +24,12 @@ const vec3 TAPS[3] = {{-590, -190, -440}, {-590, -190, -410}, {-590, -190, -380}
 const vec3 BURGER_SPOT = {-745, -138, -150};
 const vec3 PIZZA_SPOT = {-350, -138, -520};
 
+World* built_room = nullptr;   // kept for the program run, like the game's worlds
+
 // A closed box, x -800..-300, y -200..-100, z -700..-200, faces turned inwards.
 World& room()
 {
-    static World* world = nullptr;
+    World*& world = built_room;
     if (world)
         return *world;
     Mesh mesh;
@@ -44,7 +46,7 @@ World& room()
     quad({x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0});
     quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0});
     quad({x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1});
-    world = new World;   // kept for the program run, like the game's worlds
+    world = new World;
     testing::internal::CaptureStdout();
     world->build_tree(&mesh, 10);
     testing::internal::GetCapturedStdout();
@@ -103,6 +105,10 @@ protected:
         load_game_sounds();
         load_game_models();
         reset_game_state();
+        // The tests mix the sounds themselves; no device may take them first.
+        m_device_was_open = SDL_GetAudioStatus() != SDL_AUDIO_STOPPED;
+        if (m_device_was_open)
+            SDL_CloseAudio();
         stop_all_audio();
         particles.clear();
         current_world = &room();
@@ -118,6 +124,9 @@ protected:
     void TearDown() override
     {
         stop_all_audio();
+        if (m_device_was_open)
+            init_audio();
+        m_device_was_open = false;
         for (Object* o : {&pail, &stove, &view_model, &player})
             o->set_world(nullptr);
         for (Object& o : order_objects)
@@ -128,7 +137,8 @@ protected:
         for (Sleeper& s : sleepers)
             s.obj.set_world(nullptr);
         sleepers.clear();
-        room().remove_all_objects();
+        if (built_room)
+            built_room->remove_all_objects();
         particles.clear();
         tool_light.set_world(nullptr);
         current_world = &outer_world;
@@ -151,6 +161,8 @@ protected:
         look_from(rim + vec3{5, 20, 0}, rim);
         place_on_tray();
     }
+
+    bool m_device_was_open = false;
 
     // One whole order: a tray and every item the order wants.
     void serve_order(const vec3& spot)
