@@ -191,6 +191,10 @@ void detect_mode();
 void show_message(const char* text);
 // Shows the current tool's model (or nothing) in the player's hand.
 void show_tool_model();
+// What a scripted player sees of the game (game_view.cpp); false while no
+// game runs.
+struct BotView;
+bool bot_view(BotView* out);
 // The nearest object hit by the look ray within limit, with the view model
 // out of the world; *t gets the distance (limit when nothing is hit).
 Object* look_ray(double limit, double* t);

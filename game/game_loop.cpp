@@ -673,6 +673,7 @@ void run_game()
     set_up_game(first_game);
     set_script_reporter(report_state);
     set_script_pilot(pilot_view);
+    set_script_bot(bot_view);
     Music crowd;
     crowd.play("crowd.ogg", true, 1);
     check_gl_errors();
@@ -717,10 +718,12 @@ void run_game()
         // Leave no object in a world and no music playing behind us.
         crowd.stop();
         set_script_pilot(nullptr);
+        set_script_bot(nullptr);
         clean_up_game();
         throw;
     }
     crowd.stop();
     set_script_pilot(nullptr);
+    set_script_bot(nullptr);
     end_game(start_ticks);
 }

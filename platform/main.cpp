@@ -22,6 +22,22 @@ namespace {
 
 const char* VERSION = "152648_2013-07-30";
 
+// The one random generator is seeded from the clock, or from NOXA_SEED so
+// that a run can be repeated (a script's "seed" line overrides both).
+void seed_random()
+{
+    const char* text = std::getenv("NOXA_SEED");
+    if (!text || !*text) {
+        std::srand(unsigned(std::time(nullptr)));
+        return;
+    }
+    char* end = nullptr;
+    unsigned long seed = std::strtoul(text, &end, 10);
+    if (*end || text[0] == '-' || seed > 0xffffffffUL)
+        throw std::runtime_error(std::string("Invalid NOXA_SEED: ") + text);
+    std::srand(unsigned(seed));
+}
+
 void start_up(int argc, char** argv)
 {
     std::printf("NOXA version %s\n", VERSION);
@@ -29,7 +45,7 @@ void start_up(int argc, char** argv)
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         throw std::runtime_error(std::string("Can not init SDL: ") + SDL_GetError());
     open_pack("noxa.dat");
-    std::srand(unsigned(std::time(nullptr)));
+    seed_random();
     char caption[64];
     std::snprintf(caption, sizeof caption, "NOXA (%s)", VERSION);
     SDL_WM_SetCaption(caption, caption);

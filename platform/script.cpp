@@ -3,6 +3,8 @@
 // clock with a fixed step per frame so that a run repeats exactly.
 //
 //   step MS                    clock step per frame in milliseconds (default 20)
+//   seed N                     seeds the random generator with N instead of
+//                              the clock (NOXA_SEED does the same)
 //   FRAME key NAME             key press at FRAME, release at FRAME + 1
 //   FRAME keydown NAME         key press (NAME as SDL names keys: a, escape, f7, space, up)
 //   FRAME keyup NAME
@@ -19,6 +21,10 @@
 //                              the player is there ("walk: X Z arrived STATE").
 //                              A player who stops getting closer ends the
 //                              session ("walk: X Z stuck STATE").
+//   FRAME bot LEVEL            a scripted player plays the game through the
+//                              same input until the level index reaches
+//                              LEVEL (0: the whole game); commands of later
+//                              frames wait, like after a walk
 //   FRAME end                  end the session after frame FRAME
 //
 // FRAME counts finished frames from 0 (loading screen frames included),
@@ -56,6 +62,7 @@ enum CommandKind {
     CMD_SHOT,
     CMD_REPORT,
     CMD_WALK,
+    CMD_BOT,
     CMD_END
 };
 
@@ -79,6 +86,7 @@ unsigned long walking_frames = 0;  // frames the commands waited for a walk
 
 std::string (*state_reporter)() = nullptr;
 bool (*pilot_view)(PilotView*) = nullptr;
+bool (*bot_view_fn)(BotView*) = nullptr;
 
 // The walk in progress.
 struct Pilot {
@@ -255,6 +263,19 @@ void script_init()
         if (!(ls >> first))
             continue;
         auto bad = [&]() { return std::runtime_error("Invalid script line " + std::to_string(line_no) + ": " + text); };
+        if (first == "seed") {
+            unsigned long seed;
+            std::string rest;
+            if (!(ls >> rest) || rest[0] == '-')
+                throw bad();
+            char* tail = nullptr;
+            seed = std::strtoul(rest.c_str(), &tail, 10);
+            std::string extra;
+            if (*tail || seed > 0xffffffffUL || (ls >> extra))
+                throw bad();
+            std::srand(unsigned(seed));
+            continue;
+        }
         if (first == "step") {
             long ms;
             if (!(ls >> ms) || ms < 1 || ms > 1000)
@@ -315,6 +336,11 @@ void script_init()
                 throw bad();
             c.kind = CMD_WALK;
             commands.push_back(c);
+        } else if (verb == "bot") {
+            if (!(ls >> c.a) || c.a < 0 || c.a > 11)
+                throw bad();
+            c.kind = CMD_BOT;
+            commands.push_back(c);
         } else if (verb == "report") {
             c.kind = CMD_REPORT;
             commands.push_back(c);
@@ -354,7 +380,9 @@ void script_inject()
     injected_frame = frames_done;
     if (pilot.active)
         steer();
-    for (; !pilot.active && next_command < commands.size() && commands[next_command].frame <= script_frame();
+    if (bot_running())
+        bot_frame(bot_view_fn);
+    for (; !pilot.active && !bot_running() && next_command < commands.size() && commands[next_command].frame <= script_frame();
          next_command++) {
         const Command& c = commands[next_command];
         switch (c.kind) {
@@ -396,6 +424,10 @@ void script_inject()
             pilot.goal_z = c.z;
             steer();
             break;
+        case CMD_BOT:
+            bot_start(c.a);
+            bot_frame(bot_view_fn);
+            break;
         case CMD_SHOT:
         case CMD_REPORT:
         case CMD_END:
@@ -407,6 +439,26 @@ void script_inject()
 void set_script_pilot(bool (*view)(PilotView* out))
 {
     pilot_view = view;
+}
+
+void set_script_bot(bool (*view)(BotView* out))
+{
+    bot_view_fn = view;
+}
+
+void script_key(int sym, bool down)
+{
+    push_key(sym, down);
+}
+
+void script_button(int button, bool down)
+{
+    push_button(button, down);
+}
+
+void script_pointer(int x, int y)
+{
+    move_pointer(x, y);
 }
 
 void set_script_reporter(std::string (*reporter)())
@@ -458,7 +510,7 @@ void script_after_frame()
     frames_done++;
     if (!active)
         return;
-    if (pilot.active)
+    if (pilot.active || bot_running())
         walking_frames++;
     uint32_t now = SDL_GetTicks();
     double ms = now - last_frame_ticks;
@@ -474,7 +526,7 @@ void script_after_frame()
     } else if (game_phase == GAME_ON) {
         game_phase = GAME_OVER;
     }
-    if (!pilot.active && script_frame() > last_frame)
+    if (!pilot.active && !bot_running() && script_frame() > last_frame)
         finish();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // ---- asset pack ----
 
@@ -112,6 +113,51 @@ struct PilotView {
 };
 // The game answers false while it takes no walking input (menu, pause).
 void set_script_pilot(bool (*view)(PilotView* out));
+
+// What a script's "bot" command reads each frame: what a player sees and
+// hears of the game (the HUD, the screen, the places it knows). The bot acts
+// on it only through the scripted input, like a person at the keyboard.
+struct BotTarget {
+    float x = 0, y = 0, z = 0;
+    int kind = 0;                        // shelf: item index; desk: 1 lit, 2 playing, 3 both
+};
+struct BotView {
+    float x = 0, y = 0, z = 0;           // the player's centre, world units
+    float yaw = 0, pitch = 0;            // radians, as the mouse look keeps them
+    int world = 0;                       // 0 outer ring, 1 hall, 2 sauna
+    int mode = 0, tool = 0;
+    bool owned[5] = {};
+    int money = 0;
+    double needs[4] = {};                // bladder, sleep, hygiene, success
+    double motivation = 0;
+    double timer = 0;                    // seconds to the end of the level
+    int level = 0;
+    const char* compo = "";
+    bool lights = false;                 // the compo wants the lights off too
+    double energy = 0;
+    double gun_recharge = 0, radio_setup = 0, megaphone_cooloff = 0;   // 1..0
+    bool radio_playing = false;
+    int credits = 0;
+    int tech[6] = {};
+    int held_item = -1;
+    int order[4] = {-1, -1, -1, -1};
+    bool placed[4] = {};                 // order slots on the tray
+    float tray_x = 0, tray_y = 0, tray_z = 0;
+    int orders_done = 0;
+    int sleepers_left = 0;
+    bool holding_pail = false, pail_down = false;
+    float pail_x = 0, pail_y = 0, pail_z = 0;
+    float stove_x = 0, stove_y = 0, stove_z = 0;
+    double pail_water = 0, heat = 0;
+    float amiga_x = 0, amiga_z = 0;
+    int screen_w = 0, screen_h = 0;
+    std::vector<BotTarget> shelves;      // counter shelves, kind = item
+    std::vector<BotTarget> sleepers;     // visitors asleep on the stands
+    std::vector<BotTarget> desks;        // hall desks that are lit or playing
+    int hall_desks = 0;
+};
+// The game answers false while no game runs; set to null at the game's end.
+void set_script_bot(bool (*view)(BotView* out));
 
 // Saves the current back buffer as a PNG (before the swap). Throws on failure.
 void save_screenshot(const char* path);

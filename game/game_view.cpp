@@ -1,0 +1,96 @@
+// What a scripted player sees of the game: the HUD's numbers, where the
+// things it can aim at stand, and which hall desks still glow or play. Read
+// only; the scripted player acts through the same input as a person.
+
+#include "game/game.h"
+#include "platform/system.h"
+
+namespace {
+
+BotTarget target(const vec3& p, int kind)
+{
+    BotTarget t;
+    t.x = p.x;
+    t.y = p.y;
+    t.z = p.z;
+    t.kind = kind;
+    return t;
+}
+
+}  // namespace
+
+bool bot_view(BotView* out)
+{
+    if (paused || quit_requested)
+        return false;
+    BotView& v = *out;
+    v.x = player.m_pos.x;
+    v.y = player.m_pos.y;
+    v.z = player.m_pos.z;
+    v.yaw = look_yaw;
+    v.pitch = look_pitch;
+    v.world = current_world == &arena_world ? 1 : current_world == &sauna_world ? 2 : 0;
+    v.mode = game_mode;
+    v.tool = current_tool;
+    for (int i = 0; i < TOOL_COUNT; i++)
+        v.owned[i] = owned_tools[i];
+    v.money = byte_money;
+    for (int i = 0; i < NEED_COUNT; i++)
+        v.needs[i] = needs[i];
+    v.motivation = motivation;
+    v.timer = compo_timer;
+    v.level = current_level;
+    v.compo = compos[current_level].name;
+    v.lights = compos[current_level].lights;
+    v.energy = energy;
+    v.gun_recharge = gun_recharge;
+    v.radio_setup = radio_setup;
+    v.megaphone_cooloff = megaphone_cooloff;
+    v.radio_playing = radio_music.playing();
+    v.credits = upgrade_credits;
+    for (int i = 0; i < UPGRADE_ROWS; i++)
+        v.tech[i] = tech_level[i];
+    v.held_item = held_item;
+    for (int i = 0; i < 4; i++) {
+        v.order[i] = order[i];
+        v.placed[i] = order_objects[i].world() != nullptr;
+    }
+    v.tray_x = order_objects[0].m_pos.x;
+    v.tray_y = order_objects[0].m_pos.y;
+    v.tray_z = order_objects[0].m_pos.z;
+    v.orders_done = orders_done;
+    v.sleepers_left = sleepers_left;
+    v.holding_pail = holding_pail;
+    v.pail_down = pail.world() != nullptr;
+    v.pail_x = pail.m_pos.x;
+    v.pail_y = pail.m_pos.y;
+    v.pail_z = pail.m_pos.z;
+    v.stove_x = stove.m_pos.x;
+    v.stove_y = stove.m_pos.y;
+    v.stove_z = stove.m_pos.z;
+    v.pail_water = pail_water;
+    v.heat = heat;
+    if (!oldskool_desks.empty()) {
+        v.amiga_x = oldskool_desks.front().person.m_pos.x;
+        v.amiga_z = oldskool_desks.front().person.m_pos.z;
+    }
+    v.screen_w = screen_width;
+    v.screen_h = screen_height;
+    v.shelves.clear();
+    for (const ShelfItem& s : shelf_items)
+        v.shelves.push_back(target(s.obj.m_pos, s.item));
+    v.sleepers.clear();
+    for (const Sleeper& s : sleepers)
+        if (!s.awake && s.obj.world())
+            v.sleepers.push_back(target(s.obj.m_pos, 0));
+    v.desks.clear();
+    v.hall_desks = 0;
+    for (const Desk& d : desks) {
+        v.hall_desks++;
+        bool lit = (d.machine.m_lit && d.machine.m_model) || (d.lamp.m_lit && d.lamp.m_model);
+        int kind = (lit ? 1 : 0) | (d.music.playing() ? 2 : 0);
+        if (kind)
+            v.desks.push_back(target(d.pos, kind));
+    }
+    return true;
+}

@@ -1,0 +1,1014 @@
+// A scripted player: plays the game as a person would, with the pointer, the
+// keys and the left button of the scripted input, deciding from what the
+// game shows (BotView). It knows the arena the way a regular visitor does: a
+// graph of walkable spots between the counters, stands, toilets, stairs and
+// the sauna. Each level it works, shops, upgrades and looks after its needs
+// while the compo is far, then in the last five minutes calls in the NOXA,
+// shouts, shoots the loud desks and sweeps the rest with the flashlight, and
+// skips ahead with P when a hurried player would. It prints one line per
+// level ("bot: level ...") and one when the game is over.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <queue>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/system_local.h"
+
+namespace {
+
+// ---- the arena as the bot knows it ----
+
+struct Spot {
+    float x, y, z;   // y: the player's centre when standing there
+};
+
+// Spots tried by walking: the lower ring (y -138), the upper floor (-8), the
+// hall's walkway (-147) and floor (-192), the south stand (-123) and the sauna.
+const Spot SPOTS[] = {
+    {-1070, -138, -230},                                                       // 0 start
+    {-900, -138, -145},    {-770, -138, -145},                                 // 1, 2 ZAP burger
+    {-820, -138, -300},    {-760, -138, -360},    {-715, -138, -360},          // 3, 4, 5 ES stand
+    {-760, -138, -295},    {-700, -138, -295},                                 // 6, 7
+    {-420, -147, -295},    {-380, -147, -250},    {-360, -147, -240},          // 8..10 south-west corridor
+    {-300, -170, -180},    {-240, -192, -180},    {60, -192, -180},            // 11, 12, 13 hall floor
+    {110, -192, -230},     {150, -147, -205},     {300, -147, -205},           // 14..16 south-east corridor
+    {470, -147, -205},     {530, -138, -205},     {560, -138, -300},           // 17..19
+    {330, -138, -530},     {235, -138, -560},     {235, -138, -605},           // 20, 21, 22 battery stand
+    {580, -138, -100},     {600, -138, 90},       {530, -138, 60},             // 23..25
+    {530, -138, 45},       {560, -138, 80},       {450, -138, 120},            // 26 toilet, 27, 28
+    {440, -138, 160},      {495, -138, 155},      {560, -138, 90},             // 29, 30 toilet, 31
+    {605, -138, 140},      {640, -138, 140},      {640, -138, 125},            // 32..34 east stair
+    {640, -8, -130},       {600, -8, -200},       {585, -8, -260},             // 35..37 upper floor
+    {180, -8, -666},       {-100, -8, -712},                                   // 38, 39 security guy
+    {-340, -147, -305},    {-290, -147, -305},    {-290, -123, -400},          // 40, 41, 42 south stand top
+    {-975, -138, -215},    {-975, -8, 40},        {-900, -8, 60},              // 43..45 west stair
+    {-820, -8, 10},        {-640, -8, 370},       {-450, -8, 470},             // 46..48
+    {-450, -8, 515},                                                           // 49 Amiga guy
+    {-900, -138, -420},    {-700, -138, -560},    {-560, -138, -640},          // 50..52
+    {-350, -138, -640},    {-350, -138, -600},    {-350, -138, -540},          // 53, 54, 55 Kruvo
+    {-470, -138, -560},    {-495, -138, -495},    {-505, -138, -475},          // 56..58 sauna stair
+    {-515, -138, -475},    {-560, -160, -475},    {-630, -192, -475},          // 59, 60, 61 sauna
+    {-640, -192, -430},    {-590, -192, -425},    {-588, -192, -410},          // 62, 63, 64 taps
+    {-530, -192, -400},                                                        // 65 benches
+};
+const int SPOT_COUNT = int(sizeof SPOTS / sizeof SPOTS[0]);
+
+const int LINKS[][2] = {
+    {0, 1},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 7},   {7, 8},   {8, 9},   {9, 10},
+    {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18}, {18, 19}, {19, 20},
+    {20, 21}, {21, 22}, {19, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28}, {28, 29}, {29, 30},
+    {28, 31}, {31, 32}, {32, 33}, {33, 34}, {34, 35}, {35, 36}, {36, 37}, {37, 38}, {38, 39}, {10, 40},
+    {40, 41}, {41, 42}, {0, 43},  {43, 44}, {44, 45}, {45, 46}, {46, 47}, {47, 48}, {48, 49}, {0, 50},
+    {50, 51}, {51, 52}, {52, 53}, {53, 54}, {54, 55}, {54, 56}, {56, 57}, {57, 58}, {58, 59}, {59, 60},
+    {60, 61}, {61, 62}, {62, 63}, {63, 64}, {64, 65}, {27, 24}, {27, 31},
+};
+
+enum Place {
+    AT_BURGER = 2,
+    AT_ES = 5,
+    AT_HALL_WEST = 12,
+    AT_HALL_EAST = 13,
+    AT_BATTERY = 22,
+    AT_TOILET = 30,
+    AT_SECURITY = 39,
+    AT_STAND_TOP = 42,
+    AT_AMIGA = 49,
+    AT_PIZZA = 55,
+    AT_BENCHES = 65,
+};
+
+// Game values the bot reads off the screen.
+enum {
+    MODE_ROAM = 0,
+    MODE_BATHROOM = 1,
+    MODE_BURGER = 2,
+    MODE_WAKE_UP = 3,
+    MODE_PIZZA = 4,
+    MODE_AMIGA_GUY = 5,
+    MODE_ES_SHOP = 6,
+    MODE_BATTERY_SHOP = 7,
+    MODE_UPGRADES = 8,
+    MODE_SECURITY = 9,
+    MODE_SAUNA = 10,
+};
+enum { FLASHLIGHT = 0, GUN = 1, RADIO = 2, MEGAPHONE = 3, ES = 4 };
+enum { BLADDER = 0, SLEEP = 1, HYGIENE = 2, SUCCESS = 3 };
+const int TRAY = 14;
+const double RADIANS_PER_PIXEL = 0.005;
+const int MAX_TURN_PX = 60;          // the most the pointer moves in a frame
+const double MAX_PITCH = 1.0471976;  // the mouse look's limit
+
+// ---- what the bot does ----
+
+enum Task {
+    TASK_NONE,
+    TASK_TOILET,
+    TASK_BUY_ES,
+    TASK_DRINK,
+    TASK_BATTERY,
+    TASK_UPGRADE,
+    TASK_BURGER,
+    TASK_PIZZA,
+    TASK_SECURITY,
+    TASK_SAUNA,
+    TASK_SWITCH_OFF,
+    TASK_WAIT,
+};
+
+struct LevelRecord {
+    int level = 0;
+    const char* compo = "";
+    double success_before = -1, success_after = -1;
+    int lit = -1, playing = -1;
+    int orders = 0, sleepers = 0;
+};
+
+struct Bot {
+    bool running = false;
+    int last_level = 0;
+    BotView v, prev;
+    bool have_prev = false;
+    unsigned long frame = 0;
+
+    // input held over frames
+    bool w_down = false;
+    bool button_down = false;
+    int release_key = 0;             // key to release next frame
+    bool release_button = false;
+
+    // walking
+    int at_spot = 0;                 // last spot reached
+    std::vector<int> route;          // spots still to walk through
+    int route_goal = -1;
+    double best = 1e30;
+    unsigned long since_best = 0;
+    int jumps = 0;
+
+    // the current task and its step
+    Task task = TASK_NONE;
+    int step = 0;
+    unsigned long task_frames = 0;
+    int tries = 0;
+    int wait = 0;                    // frames to wait before the next action
+    float spot_x = 0, spot_z = 0;    // where the tray was put down from
+    int target_item = -1;
+    int pays = 0;
+    unsigned long window_frames = 0;
+    int failed_work[3] = {0, 0, 0};  // burger, pizza, security: given up this level
+    int aim_index = -1;
+    int last_sig = -1;               // what the counter showed at the last click
+    float walk_x = 1e9f, walk_z = 1e9f;
+
+    LevelRecord record;
+} bot;
+
+double sq(double a)
+{
+    return a * a;
+}
+
+double wrap_angle(double a)
+{
+    while (a > M_PI)
+        a -= 2 * M_PI;
+    while (a < -M_PI)
+        a += 2 * M_PI;
+    return a;
+}
+
+int nearest_spot(const BotView& v)
+{
+    int best = 0;
+    double best_d = 1e30;
+    for (int i = 0; i < SPOT_COUNT; i++) {
+        double d = sq(SPOTS[i].x - v.x) + sq(SPOTS[i].z - v.z) + 16 * sq(SPOTS[i].y - v.y);
+        if (d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Shortest walk over the spots, by distance.
+std::vector<int> plan(int from, int to)
+{
+    std::vector<double> dist(SPOT_COUNT, 1e30);
+    std::vector<int> back(SPOT_COUNT, -1);
+    typedef std::pair<double, int> Item;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    dist[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        Item it = open.top();
+        open.pop();
+        if (it.first > dist[it.second])
+            continue;
+        for (const auto& link : LINKS) {
+            int a = link[0], b = link[1];
+            int next = a == it.second ? b : b == it.second ? a : -1;
+            if (next < 0)
+                continue;
+            double d = it.first + std::sqrt(sq(SPOTS[a].x - SPOTS[b].x) + sq(SPOTS[a].z - SPOTS[b].z));
+            if (d < dist[next]) {
+                dist[next] = d;
+                back[next] = it.second;
+                open.push({d, next});
+            }
+        }
+    }
+    std::vector<int> path;
+    for (int s = to; s >= 0 && s != from; s = back[s])
+        path.push_back(s);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// ---- input ----
+
+struct Turn {
+    double yaw = 0, pitch = 0;   // radians wanted this frame
+};
+Turn turn;
+
+void press_key(int sym)
+{
+    script_key(sym, true);
+    bot.release_key = sym;
+}
+
+void hold_w(bool down)
+{
+    if (down != bot.w_down)
+        script_key(SDLK_w, down);
+    bot.w_down = down;
+}
+
+void hold_button(bool down)
+{
+    if (down != bot.button_down)
+        script_button(1, down);
+    bot.button_down = down;
+}
+
+bool tracing()
+{
+    static const bool trace = std::getenv("NOXA_BOT_TRACE") != nullptr;
+    return trace;
+}
+
+void click_once()
+{
+    if (bot.button_down)
+        return;
+    if (tracing())
+        std::printf("bot: frame %lu click at %.1f %.1f %.1f yaw %.3f pitch %.3f mode %d held %d placed %d%d%d%d "
+                    "order %d %d %d tries %d\n",
+                    bot.frame, bot.v.x, bot.v.y, bot.v.z, bot.v.yaw, bot.v.pitch, bot.v.mode, bot.v.held_item,
+                    bot.v.placed[0], bot.v.placed[1], bot.v.placed[2], bot.v.placed[3], bot.v.order[1],
+                    bot.v.order[2], bot.v.order[3], bot.tries);
+    script_button(1, true);
+    bot.release_button = true;
+}
+
+// Turns toward the point; true when the view is on it.
+bool aim_at(float x, float y, float z, double tolerance = 0.01)
+{
+    const BotView& v = bot.v;
+    double dx = x - v.x, dy = y - (v.y + 12), dz = z - v.z;
+    double yaw = std::atan2(dx, -dz);
+    double pitch = std::atan2(-dy, std::sqrt(dx * dx + dz * dz));
+    pitch = std::max(-MAX_PITCH + 0.01, std::min(MAX_PITCH - 0.01, pitch));
+    turn.yaw = wrap_angle(yaw - v.yaw);
+    turn.pitch = pitch - v.pitch;
+    return std::fabs(turn.yaw) < tolerance && std::fabs(turn.pitch) < tolerance;
+}
+
+bool look_pitch(double yaw, double pitch)
+{
+    turn.yaw = wrap_angle(yaw - bot.v.yaw);
+    turn.pitch = pitch - bot.v.pitch;
+    return std::fabs(turn.yaw) < 0.01 && std::fabs(turn.pitch) < 0.01;
+}
+
+void apply_turn()
+{
+    int cx = bot.v.screen_w / 2, cy = bot.v.screen_h / 2;
+    if (bot.v.mode == MODE_UPGRADES)
+        return;
+    long px = std::lround(turn.yaw / RADIANS_PER_PIXEL);
+    long py = std::lround(turn.pitch / RADIANS_PER_PIXEL);
+    px = std::max<long>(-MAX_TURN_PX, std::min<long>(MAX_TURN_PX, px));
+    py = std::max<long>(-MAX_TURN_PX, std::min<long>(MAX_TURN_PX, py));
+    script_pointer(cx + int(px), cy + int(py));
+}
+
+// ---- walking ----
+
+// Walks straight toward (x, z); true when within reach.
+bool walk_to(float x, float z, double reach)
+{
+    const BotView& v = bot.v;
+    if (std::fabs(x - bot.walk_x) > 1 || std::fabs(z - bot.walk_z) > 1) {
+        bot.walk_x = x;
+        bot.walk_z = z;
+        bot.best = 1e30;
+        bot.since_best = 0;
+    }
+    double dx = x - v.x, dz = z - v.z;
+    double d = std::sqrt(dx * dx + dz * dz);
+    if (d < reach) {
+        hold_w(false);
+        return true;
+    }
+    if (d < bot.best - 1) {
+        bot.best = d;
+        bot.since_best = 0;
+    } else if (bot.since_best > 40 && d < 25) {
+        // Something stands in the way, but this is near enough to reach over.
+        hold_w(false);
+        return true;
+    } else if (++bot.since_best > 60) {
+        // Caught on a step or a corner: hop.
+        press_key(SDLK_SPACE);
+        bot.since_best = 0;
+        bot.jumps++;
+    }
+    double yaw = std::atan2(dx, -dz);
+    turn.yaw = wrap_angle(yaw - v.yaw);
+    turn.pitch = -v.pitch;
+    hold_w(std::fabs(turn.yaw) < 0.5);
+    return false;
+}
+
+// Walks over the spots to a place; true when there.
+bool go(int place)
+{
+    if (bot.route_goal != place) {
+        bot.route_goal = place;
+        bot.at_spot = nearest_spot(bot.v);
+        bot.route = plan(bot.at_spot, place);
+        bot.route.insert(bot.route.begin(), bot.at_spot);
+        bot.best = 1e30;
+        bot.since_best = 0;
+        bot.jumps = 0;
+    }
+    while (!bot.route.empty()) {
+        const Spot& s = SPOTS[bot.route.front()];
+        if (!walk_to(s.x, s.z, bot.route.size() == 1 ? 6 : 10))
+            break;
+        bot.at_spot = bot.route.front();
+        bot.route.erase(bot.route.begin());
+        bot.best = 1e30;
+        bot.since_best = 0;
+    }
+    if (bot.jumps > 8) {
+        // Lost: plan again from wherever this is.
+        bot.route_goal = -1;
+    }
+    return bot.route.empty();
+}
+
+// ---- tasks ----
+
+const char* const TASK_NAMES[] = {"none",   "toilet", "buy-es",   "drink",    "battery",    "upgrade",
+                                   "burger", "pizza",  "security", "sauna",    "switch-off", "wait"};
+
+void begin(Task t)
+{
+    if (tracing())
+        std::printf("bot: frame %lu %s at %.0f %.0f %.0f mode %d timer %.1f\n", bot.frame, TASK_NAMES[t], bot.v.x,
+                    bot.v.y, bot.v.z, bot.v.mode, bot.v.timer);
+    bot.task = t;
+    bot.step = 0;
+    bot.task_frames = 0;
+    bot.tries = 0;
+    bot.wait = 0;
+    bot.route_goal = -1;
+    bot.aim_index = -1;
+    hold_button(false);
+}
+
+void done()
+{
+    hold_w(false);
+    hold_button(false);
+    bot.task = TASK_NONE;
+}
+
+void select_tool(int tool)
+{
+    if (bot.v.tool != tool && bot.release_key == 0)
+        press_key(SDLK_1 + tool);
+}
+
+void toilet()
+{
+    if (bot.v.needs[BLADDER] > 99 || bot.task_frames > 3000)
+        return done();
+    if (bot.v.mode == MODE_BATHROOM) {
+        hold_w(false);
+        if (bot.task_frames % 3 == 0)
+            click_once();
+        return;
+    }
+    go(AT_TOILET);
+}
+
+// A stand: walk in and click until the wanted thing happened.
+void shop(int place, int mode, bool finished)
+{
+    if (finished || bot.task_frames > 3000)
+        return done();
+    if (bot.v.mode == mode) {
+        hold_w(false);
+        if (bot.task_frames % 3 == 0)
+            click_once();
+        return;
+    }
+    go(place);
+}
+
+void drink()
+{
+    if (!bot.v.owned[ES])
+        return done();
+    select_tool(ES);
+    if (bot.v.tool == ES && (bot.v.mode == MODE_ROAM) && bot.task_frames % 3 == 0)
+        click_once();
+    if (bot.task_frames > 100)
+        done();
+}
+
+// The upgrade the bot wants next: flashlight first, then the tools it uses.
+int wanted_upgrade(const BotView& v)
+{
+    static const int order[] = {1, 0, 3, 2, 4, 5};
+    static const int tool_of_row[] = {FLASHLIGHT, FLASHLIGHT, GUN, GUN, RADIO, MEGAPHONE};
+    for (int row : order)
+        if (v.owned[tool_of_row[row]] && v.tech[row] < 2)
+            return row;
+    return -1;
+}
+
+// Where on the upgrade screen to point for a row's box k: the rows of owned
+// tools stand 170 pixels apart from a top that scrolls with the pointer.
+bool upgrade_pointer(const BotView& v, int row, int k, int* mx, int* my)
+{
+    static const int tool_of_row[] = {FLASHLIGHT, FLASHLIGHT, GUN, GUN, RADIO, MEGAPHONE};
+    int index = 0;
+    for (int r = 0; r < row; r++)
+        if (v.owned[tool_of_row[r]])
+            index++;
+    int w = v.screen_w, h = v.screen_h;
+    for (int y = 0; y < h; y++) {
+        int scroll = h - 300 != 0 ? ((y - 200) * (h - 1320)) / (h - 300) : 0;
+        int top = 200 + std::min(0, scroll) + 170 * index;
+        if (top + 20 <= y && y <= top + 107) {
+            *mx = w / 2 - 210 + 150 * k + 64;
+            *my = y;
+            return *mx < w;
+        }
+    }
+    return false;
+}
+
+void upgrade_task()
+{
+    const BotView& v = bot.v;
+    int row = wanted_upgrade(v);
+    if (v.mode == MODE_UPGRADES) {
+        hold_w(false);
+        int mx, my;
+        if (bot.step == 0 && v.credits > 0 && row >= 0 && upgrade_pointer(v, row, v.tech[row] + 1, &mx, &my)) {
+            script_pointer(mx, my);
+            bot.step = 1;
+            return;
+        }
+        if (bot.step == 1) {
+            click_once();
+            bot.step = 2;
+            return;
+        }
+        if (bot.release_key == 0)
+            press_key(SDLK_ESCAPE);
+        return done();
+    }
+    if (v.credits <= 0 || row < 0 || bot.task_frames > 4000)
+        return done();
+    if (v.mode == MODE_AMIGA_GUY) {
+        hold_w(false);
+        click_once();
+        return;
+    }
+    go(AT_AMIGA);
+}
+
+// The counters: fetch the tray, put it down, then carry each ordered item
+// from its shelf to the tray, ten orders for one pay.
+bool burger_shelf(const BotTarget& t)
+{
+    return t.x < -600;
+}
+
+void counter_task(bool burger)
+{
+    const BotView& v = bot.v;
+    int mode = burger ? MODE_BURGER : MODE_PIZZA;
+    if (bot.task_frames > 12000 || bot.tries > 12) {
+        bot.failed_work[burger ? 0 : 1] = 1;
+        return done();
+    }
+    if (bot.step == 0) {
+        if (!go(burger ? AT_BURGER : AT_PIZZA))
+            return;
+        bot.pays = 0;
+        bot.step = 1;
+    }
+    if (v.mode != mode) {
+        // Walked out: the visit is over.
+        return done();
+    }
+    if (bot.pays > 0)
+        return done();
+    int sig = (v.held_item + 1) + 16 * (v.placed[0] + 2 * v.placed[1] + 4 * v.placed[2] + 8 * v.placed[3]) +
+              256 * v.orders_done;
+    if (sig != bot.last_sig) {
+        bot.last_sig = sig;
+        bot.tries = 0;
+    }
+    if (bot.wait > 0) {
+        bot.wait--;
+        return;
+    }
+    // What to carry next.
+    int want = -1;
+    int slot = -1;
+    if (!v.placed[0]) {
+        want = TRAY;
+    } else {
+        for (int i = 1; i < 4 && v.order[i] >= 0; i++)
+            if (!v.placed[i]) {
+                want = v.order[i];
+                slot = i;
+                break;
+            }
+    }
+    if (want < 0)
+        return;
+    if (v.held_item != want) {
+        // Fetch it from the nearest shelf of this counter.
+        const BotTarget* shelf = nullptr;
+        double best = 1e30;
+        for (const BotTarget& t : v.shelves) {
+            if (t.kind != want || burger_shelf(t) != burger)
+                continue;
+            double d = sq(t.x - v.x) + sq(t.z - v.z);
+            if (d < best) {
+                best = d;
+                shelf = &t;
+            }
+        }
+        if (!shelf)
+            return done();
+        float sx = burger ? -765 : shelf->x;
+        float sz = burger ? std::max(-228.f, std::min(-130.f, shelf->z)) : std::max(-545.f, shelf->z - 25);
+        if (!walk_to(sx, sz, 4))
+            return;
+        static const float lift[] = {1.5f, 0.5f, 3, 5, 0, 2.5f};
+        if (aim_at(shelf->x, shelf->y + lift[bot.tries % 6], shelf->z, 0.008)) {
+            click_once();
+            bot.tries++;
+            bot.wait = 3;
+        }
+        return;
+    }
+    if (want == TRAY) {
+        // Put the tray down on the floor in front of the feet.
+        float sx = burger ? -765 : -380, sz = burger ? -170 : -540;
+        if (!walk_to(sx, sz, 4))
+            return;
+        if (look_pitch(burger ? -M_PI / 2 : 0, 1.0)) {
+            click_once();
+            bot.spot_x = v.x;
+            bot.spot_z = v.z;
+            bot.tries++;
+            bot.wait = 3;
+        }
+        return;
+    }
+    // Carrying an item of the order: onto the tray.
+    if (!walk_to(bot.spot_x, bot.spot_z, 4))
+        return;
+    // Click the tray's rim on the near side: the dish stands in its middle.
+    double nx = v.x - v.tray_x, nz = v.z - v.tray_z;
+    double n = std::max(1e-3, std::sqrt(nx * nx + nz * nz));
+    nx /= n;
+    nz /= n;
+    static const float rim[][2] = {{4, 0}, {3, 2}, {3, -2}, {5, 0}, {2, 3}, {2, -3}};
+    const float* r = rim[bot.tries % 6];
+    float ax = float(v.tray_x + nx * r[0] - nz * r[1]);
+    float az = float(v.tray_z + nz * r[0] + nx * r[1]);
+    if (aim_at(ax, v.tray_y + 0.3f, az, 0.008)) {
+        click_once();
+        bot.tries++;
+        bot.wait = 3;
+    }
+    (void)slot;
+}
+
+// The security job: talk to the guy upstairs, then wake the sleepers on the
+// south stand from its top tier with the flashlight.
+void security_task()
+{
+    const BotView& v = bot.v;
+    if (bot.task_frames > 12000 || (bot.step == 2 && v.energy < 2)) {
+        bot.failed_work[2] = 1;
+        return done();
+    }
+    if (bot.step == 0) {
+        if (v.mode == MODE_WAKE_UP) {
+            bot.step = 1;
+            bot.route_goal = -1;
+            return;
+        }
+        if (v.mode == MODE_SECURITY) {
+            hold_w(false);
+            if (bot.task_frames % 3 == 0)
+                click_once();
+            return;
+        }
+        go(AT_SECURITY);
+        return;
+    }
+    if (v.mode != MODE_WAKE_UP) {
+        // The job is done (or a place on the way ended it).
+        return done();
+    }
+    if (bot.step == 1) {
+        if (go(AT_STAND_TOP))
+            bot.step = 2;
+        return;
+    }
+    select_tool(FLASHLIGHT);
+    if (v.tool != FLASHLIGHT)
+        return;
+    const BotTarget* target = nullptr;
+    double best = 1e30;
+    for (const BotTarget& t : v.sleepers) {
+        double d = sq(t.x - v.x) + sq(t.y - v.y) + sq(t.z - v.z);
+        if (d < best && d < sq(280)) {
+            best = d;
+            target = &t;
+        }
+    }
+    if (!target) {
+        hold_button(false);
+        bot.failed_work[2] = 1;
+        return done();
+    }
+    aim_at(target->x, target->y + 2, target->z);
+    hold_button(true);
+}
+
+// The sauna: fill the pail at a tap, set it down by the stove, then ladle
+// water onto the stove until the heat washes the player clean.
+void sauna_task()
+{
+    const BotView& v = bot.v;
+    if (v.needs[HYGIENE] > 97 || bot.task_frames > 6000 || bot.tries > 40)
+        return done();
+    if (bot.wait > 0) {
+        bot.wait--;
+        return;
+    }
+    if (v.mode != MODE_SAUNA || bot.step == 0) {
+        if (go(AT_BENCHES))
+            bot.step = 1;
+        return;
+    }
+    if (!v.holding_pail && v.pail_water < 30 && v.pail_down) {
+        // Pick the pail up.
+        if (!walk_to(v.pail_x + 20, v.pail_z, 4))
+            return;
+        if (aim_at(v.pail_x, v.pail_y + 3, v.pail_z, 0.01)) {
+            click_once();
+            bot.tries++;
+            bot.wait = 3;
+        }
+        return;
+    }
+    if (v.holding_pail && v.pail_water < 100) {
+        // At a tap: any click that is not on the pail or the stove fills it.
+        if (!walk_to(-588, -410, 5))
+            return;
+        if (look_pitch(-M_PI / 2, 0.3)) {
+            click_once();
+            bot.tries++;
+            bot.wait = 3;
+        }
+        return;
+    }
+    if (v.holding_pail) {
+        // Set it down next to the stove.
+        if (!walk_to(v.stove_x + 25, v.stove_z + 20, 4))
+            return;
+        if (look_pitch(M_PI, 0.9)) {
+            click_once();
+            bot.tries++;
+            bot.wait = 3;
+        }
+        return;
+    }
+    // Ladle: stand by the pail, click the stove while the heat is low.
+    if (!walk_to(v.pail_x + 15, v.pail_z, 6))
+        return;
+    if (v.heat < 95 && aim_at(v.stove_x, v.stove_y + 8, v.stove_z, 0.01)) {
+        click_once();
+        bot.wait = 2;
+    }
+}
+
+// The last five minutes: radio, megaphone, the gun on the loud desks and
+// the flashlight on the lit ones, then P.
+void switch_off_task()
+{
+    const BotView& v = bot.v;
+    bot.window_frames++;
+    if (v.timer <= 20 || v.timer >= 320)
+        return done();
+    if (bot.step == 0) {
+        if (go(bot.tries % 2 == 0 ? AT_HALL_WEST : AT_HALL_EAST))
+            bot.step = 1;
+        return;
+    }
+    if (bot.release_key != 0)
+        return;
+    int playing = 0, lit = 0;
+    for (const BotTarget& t : v.desks) {
+        playing += (t.kind & 2) != 0;
+        lit += (t.kind & 1) != 0;
+    }
+    bool calm = playing == 0 && (!v.lights || lit * 20 < v.hall_desks);
+    // A hurried player gives the desks a minute, then skips to the compo.
+    if (calm || bot.window_frames > 600 || (v.energy < 1 && v.radio_setup > 0)) {
+        hold_button(false);
+        if (bot.task_frames % 4 == 0)
+            press_key(SDLK_p);
+        return;
+    }
+    if (v.owned[RADIO] && v.radio_setup <= 0 && !v.radio_playing) {
+        hold_button(false);
+        select_tool(RADIO);
+        if (v.tool == RADIO)
+            click_once();
+        return;
+    }
+    if (v.owned[MEGAPHONE] && v.megaphone_cooloff <= 0) {
+        hold_button(false);
+        select_tool(MEGAPHONE);
+        if (v.tool == MEGAPHONE)
+            click_once();
+        return;
+    }
+    // The nearest loud desk for the gun, else the nearest lit one.
+    const BotTarget* target = nullptr;
+    double best = 1e30;
+    bool gun = v.owned[GUN] && v.gun_recharge <= 0 && v.energy >= 10;
+    for (int pass = 0; pass < 2 && !target; pass++)
+        for (const BotTarget& t : v.desks) {
+            if (pass == 0 && !(t.kind & 2))
+                continue;
+            double d = sq(t.x - v.x) + sq(t.y - v.y) + sq(t.z - v.z);
+            if (d < best && d < sq(pass == 0 && gun ? 900 : 280)) {
+                best = d;
+                target = &t;
+            }
+        }
+    if (!target) {
+        hold_button(false);
+        if (bot.step == 1) {
+            bot.tries++;
+            bot.step = 0;
+            bot.route_goal = -1;
+        }
+        return;
+    }
+    if (gun && (target->kind & 2)) {
+        hold_button(false);
+        select_tool(GUN);
+        if (v.tool == GUN && aim_at(target->x, target->y + 8, target->z, 0.01))
+            click_once();
+        return;
+    }
+    select_tool(FLASHLIGHT);
+    if (v.tool != FLASHLIGHT)
+        return;
+    aim_at(target->x, target->y + 8, target->z);
+    hold_button(v.energy > 0);
+}
+
+// ---- the level's plan ----
+
+Task next_task(const BotView& v)
+{
+    if (v.timer > 20 && v.timer < 320)
+        return TASK_SWITCH_OFF;
+    if (v.needs[BLADDER] < 45)
+        return TASK_TOILET;
+    if (v.needs[SLEEP] < 50 && v.owned[ES])
+        return TASK_DRINK;
+    if (v.needs[SLEEP] < 60 && !v.owned[ES] && v.money >= 2)
+        return TASK_BUY_ES;
+    if (v.timer <= 20)
+        return TASK_WAIT;
+    if (v.energy < 60 && v.money >= 1)
+        return TASK_BATTERY;
+    if (v.needs[HYGIENE] < 50)
+        return TASK_SAUNA;
+    if (!v.owned[MEGAPHONE] && !bot.failed_work[0])
+        return TASK_BURGER;
+    if (!v.owned[RADIO] && !bot.failed_work[2])
+        return TASK_SECURITY;
+    if (!v.owned[GUN] && !bot.failed_work[1])
+        return TASK_PIZZA;
+    if (v.credits > 0 && wanted_upgrade(v) >= 0)
+        return TASK_UPGRADE;
+    if (v.money < 4 && !bot.failed_work[1])
+        return TASK_PIZZA;
+    return TASK_NONE;
+}
+
+void print_level(const LevelRecord& r, const BotView& v)
+{
+    std::printf("bot: level %d compo %s success %.1f -> %.1f motivation %.1f stars %d orders %d sleepers %d "
+                "money %d lit %d playing %d\n",
+                r.level + 1, r.compo, r.success_before, r.success_after, v.motivation, int(std::floor(v.motivation / 26)),
+                r.orders, r.sleepers, v.money, r.lit, r.playing);
+    std::fflush(stdout);
+}
+
+void new_level(const BotView& v)
+{
+    bot.record = LevelRecord();
+    bot.record.level = v.level;
+    bot.record.compo = v.compo;
+    bot.failed_work[0] = bot.failed_work[1] = bot.failed_work[2] = 0;
+    bot.window_frames = 0;
+}
+
+// Counts what the HUD shows changing between two frames.
+void observe(const BotView& prev, const BotView& v)
+{
+    if (v.orders_done == prev.orders_done + 1 || (prev.orders_done == 9 && v.orders_done == 0 && v.money > prev.money)) {
+        bot.record.orders++;
+        if (v.orders_done == 0)
+            bot.pays++;
+    }
+    if (v.sleepers_left == prev.sleepers_left - 1 || (prev.sleepers_left == 1 && v.sleepers_left == 20))
+        bot.record.sleepers++;
+    if (prev.timer > 20 && v.timer <= 20 && v.level == prev.level) {
+        bot.record.success_before = prev.needs[SUCCESS];
+        bot.record.success_after = v.needs[SUCCESS];
+        int lit = 0, playing = 0;
+        for (const BotTarget& t : prev.desks) {
+            lit += (t.kind & 1) != 0;
+            playing += (t.kind & 2) != 0;
+        }
+        bot.record.lit = lit;
+        bot.record.playing = playing;
+    }
+}
+
+void stop()
+{
+    hold_w(false);
+    hold_button(false);
+    if (bot.release_key) {
+        script_key(bot.release_key, false);
+        bot.release_key = 0;
+    }
+    bot.running = false;
+}
+
+}  // namespace
+
+void bot_start(int last_level)
+{
+    bot = Bot();
+    bot.running = true;
+    bot.last_level = last_level;
+}
+
+bool bot_running()
+{
+    return bot.running;
+}
+
+void bot_frame(bool (*view)(BotView* out))
+{
+    if (!bot.running)
+        return;
+    if (bot.release_key) {
+        script_key(bot.release_key, false);
+        bot.release_key = 0;
+    }
+    if (bot.release_button) {
+        script_button(1, false);
+        bot.release_button = false;
+    }
+    bool playing = view && view(&bot.v);
+    if (!playing) {
+        if (bot.have_prev) {
+            // The game is over: its last level is done.
+            print_level(bot.record, bot.prev);
+            std::printf("bot: game over after level %d of 11, %lu frames\n", bot.prev.level + 1, bot.frame);
+            std::fflush(stdout);
+            stop();
+        } else if (++bot.frame > 500) {
+            std::printf("bot: no game to play\n");
+            std::fflush(stdout);
+            stop();
+        }
+        return;
+    }
+    bot.frame++;
+    if (!bot.have_prev) {
+        new_level(bot.v);
+    } else {
+        observe(bot.prev, bot.v);
+        if (bot.v.level != bot.prev.level) {
+            print_level(bot.record, bot.prev);
+            new_level(bot.v);
+            if (bot.last_level > 0 && bot.v.level >= bot.last_level) {
+                stop();
+                return;
+            }
+            begin(TASK_NONE);
+        }
+    }
+    bot.prev = bot.v;
+    bot.have_prev = true;
+    turn = Turn();
+
+    // The switch-off window interrupts the chores.
+    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && bot.v.timer > 20 && bot.v.timer < 320 &&
+        bot.task != TASK_UPGRADE)
+        done();
+    if (bot.task == TASK_NONE || bot.task == TASK_WAIT) {
+        Task t = next_task(bot.v);
+        if (t != bot.task)
+            begin(t);
+        if (t == TASK_NONE) {
+            // Nothing to do before the compo: go to the hall and skip to the
+            // last five minutes.
+            if (go(AT_HALL_WEST) && bot.v.timer > 320 && bot.release_key == 0 && bot.frame % 4 == 0)
+                press_key(SDLK_p);
+            bot.task = TASK_NONE;
+        }
+    }
+    bot.task_frames++;
+    switch (bot.task) {
+    case TASK_TOILET:
+        toilet();
+        break;
+    case TASK_BUY_ES:
+        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[ES] || bot.v.money < 2);
+        break;
+    case TASK_DRINK:
+        drink();
+        break;
+    case TASK_BATTERY:
+        shop(AT_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < 1);
+        break;
+    case TASK_UPGRADE:
+        upgrade_task();
+        break;
+    case TASK_BURGER:
+        counter_task(true);
+        break;
+    case TASK_PIZZA:
+        counter_task(false);
+        break;
+    case TASK_SECURITY:
+        security_task();
+        break;
+    case TASK_SAUNA:
+        sauna_task();
+        break;
+    case TASK_SWITCH_OFF:
+        switch_off_task();
+        break;
+    case TASK_WAIT:
+        hold_w(false);
+        hold_button(false);
+        break;
+    case TASK_NONE:
+        break;
+    }
+    apply_turn();
+}
