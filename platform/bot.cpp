@@ -845,10 +845,10 @@ Task next_task(const BotView& v)
 
 void print_level(const LevelRecord& r, const BotView& v)
 {
-    std::printf("bot: level %d compo %s success %.1f -> %.1f motivation %.1f stars %d orders %d sleepers %d "
-                "money %d lit %d playing %d\n",
-                r.level + 1, r.compo, r.success_before, r.success_after, v.motivation, int(std::floor(v.motivation / 26)),
-                r.orders, r.sleepers, v.money, r.lit, r.playing);
+    std::printf("bot: level %d success %.1f -> %.1f motivation %.1f stars %d orders %d sleepers %d money %d "
+                "lit %d playing %d compo %s\n",
+                r.level + 1, r.success_before, r.success_after, v.motivation, int(std::floor(v.motivation / 26)),
+                r.orders, r.sleepers, v.money, r.lit, r.playing, r.compo);
     std::fflush(stdout);
 }
 
