@@ -11,6 +11,10 @@
 
 namespace {
 
+// World units between the big screen's surface and its countdown text: far
+// beyond the depth buffer's resolution across the hall, too little to see.
+const float SCREEN_TEXT_LIFT = 0.5f;
+
 Texture* design_texture = nullptr;
 Texture* smoke_texture = nullptr;
 Model* skybox = nullptr;
@@ -56,14 +60,27 @@ void draw_compo_text(const Color& pass)
             std::snprintf(text + n, sizeof text - n, "%s",
                           c.lights ? "Please kill all\naudio and lights!" : "Please kill all audio!");
     }
+    // The lines are centred on the screen's middle, so that five of them
+    // (the lights reminder) still stay on the screen; trailing empty lines
+    // do not count.
+    int last_line = 0, line = 0;
+    for (const char* p = text; *p; p++) {
+        if (*p == '\n')
+            line++;
+        else
+            last_line = line;
+    }
+    int line_px = int(1.5 * large_font.m_glyphs['W' - 32].height);   // as Font::draw steps
     glColor4fv(&pass.r);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glTranslatef(big_screen_pos.x, big_screen_pos.y, big_screen_pos.z);
+    // The text floats a little in front of the screen (the hall lies towards
+    // +x): in the screen's own plane it would fight the picture for depth.
+    glTranslatef(big_screen_pos.x + SCREEN_TEXT_LIFT, big_screen_pos.y, big_screen_pos.z);
     Orientation text_orientation = {{0, 0, 0}, {0, 0, -1}, {0, -1, 0}};
     text_orientation.gl_mult();
     glScalef(0.3f, 0.3f, 1);
-    glTranslatef(float(-(large_font.width(text) / 2)), 0, 0);
+    glTranslatef(float(-(large_font.width(text) / 2)), float(-(last_line * line_px) / 2), 0);
     large_font.draw(text);
 }
 
