@@ -34,11 +34,20 @@ void color(const Color& c)
     glColor4fv(&c.r);
 }
 
-void text(const Font& font, double x, double y, const char* s, const Color& c = WHITE)
+// Dark text on the to-do paper needs no edge.
+void paper_text(const Font& font, double x, double y, const char* s, const Color& c)
 {
     at(x, y);
     color(c);
     font.draw(s);
+}
+
+// Overlay text lies over any wall, the sauna's white tiles too: a black copy
+// one pixel down and right, at the text's alpha, keeps its edge readable.
+void text(const Font& font, double x, double y, const char* s, const Color& c = WHITE)
+{
+    paper_text(font, x + 1, y + 1, s, {0, 0, 0, c.a});
+    paper_text(font, x, y, s, c);
 }
 
 void centred(const Font& font, double y, const char* s, const Color& c = WHITE)
@@ -102,7 +111,7 @@ void draw_todo()
     Texture* paper = tex("todo.png");
     paper->draw();
     for (const TodoLine& line : layout_todo(todo_entries(), paper->m_height))
-        text(todo_font, x + 20, 50 + line.y_px, line.text, {0, 0, 0, 1});
+        paper_text(todo_font, x + 20, 50 + line.y_px, line.text, {0, 0, 0, 1});
 }
 
 void draw_normal_hud()
