@@ -1,5 +1,5 @@
 #!/bin/bash
-# Plays a whole game with the scripted player (fixed seed, 160 x 128 window,
+# Plays a whole game with the scripted player (fixed seed, 320 x 256 window,
 # 100 ms fixed step, quality 0) and prints its per-level table and the frames
 # per second of the run. Usage: bench/playthrough.sh [BUILD_DIR] [SEED]
 set -euo pipefail
@@ -18,7 +18,7 @@ step 100
 165 key escape
 165 move 850 320
 166 click 1
-167 resize 160 128
+167 resize 320 256
 168 bot 0
 169 end
 SCRIPT

@@ -54,6 +54,7 @@ const Spot SPOTS[] = {
     {-515, -138, -475},    {-560, -160, -475},    {-630, -192, -475},          // 59, 60, 61 sauna
     {-640, -192, -430},    {-590, -192, -425},    {-588, -192, -410},          // 62, 63, 64 taps
     {-530, -192, -400},                                                        // 65 benches
+    {-110, -8, -660},      {-600, -8, -540},      {-830, -8, -250},            // 66..68 upper ring, west
 };
 const int SPOT_COUNT = int(sizeof SPOTS / sizeof SPOTS[0]);
 
@@ -65,6 +66,7 @@ const int LINKS[][2] = {
     {40, 41}, {41, 42}, {0, 43},  {43, 44}, {44, 45}, {45, 46}, {46, 47}, {47, 48}, {48, 49}, {0, 50},
     {50, 51}, {51, 52}, {52, 53}, {53, 54}, {54, 55}, {54, 56}, {56, 57}, {57, 58}, {58, 59}, {59, 60},
     {60, 61}, {61, 62}, {62, 63}, {63, 64}, {64, 65}, {27, 24}, {27, 31},
+    {39, 66}, {66, 67}, {67, 68}, {68, 46}, {1, 3},   {4, 6},
 };
 
 enum Place {
@@ -152,18 +154,21 @@ struct Bot {
     Task task = TASK_NONE;
     int step = 0;
     unsigned long task_frames = 0;
+    double task_time = 0;            // seconds of game time in the task
     int tries = 0;
     int wait = 0;                    // frames to wait before the next action
     float spot_x = 0, spot_z = 0;    // where the tray was put down from
     int target_item = -1;
     int pays = 0;
-    unsigned long window_frames = 0;
     int failed_work[3] = {0, 0, 0};  // burger, pizza, security: given up this level
+    int failed_upgrade = 0;
     int aim_index = -1;
     int last_sig = -1;               // what the counter showed at the last click
     float walk_x = 1e9f, walk_z = 1e9f;
 
     LevelRecord record;
+    int prev_level = -1;
+    double prev_timer = 0;
 } bot;
 
 double sq(double a)
@@ -386,6 +391,7 @@ void begin(Task t)
     bot.task = t;
     bot.step = 0;
     bot.task_frames = 0;
+    bot.task_time = 0;
     bot.tries = 0;
     bot.wait = 0;
     bot.route_goal = -1;
@@ -408,7 +414,7 @@ void select_tool(int tool)
 
 void toilet()
 {
-    if (bot.v.needs[BLADDER] > 99 || bot.task_frames > 3000)
+    if (bot.v.needs[BLADDER] > 99 || bot.task_time > 300)
         return done();
     if (bot.v.mode == MODE_BATHROOM) {
         hold_w(false);
@@ -422,7 +428,7 @@ void toilet()
 // A stand: walk in and click until the wanted thing happened.
 void shop(int place, int mode, bool finished)
 {
-    if (finished || bot.task_frames > 3000)
+    if (finished || bot.task_time > 300)
         return done();
     if (bot.v.mode == mode) {
         hold_w(false);
@@ -440,7 +446,7 @@ void drink()
     select_tool(ES);
     if (bot.v.tool == ES && (bot.v.mode == MODE_ROAM) && bot.task_frames % 3 == 0)
         click_once();
-    if (bot.task_frames > 100)
+    if (bot.task_frames > 100 && bot.task_time > 2)
         done();
 }
 
@@ -494,11 +500,13 @@ void upgrade_task()
             bot.step = 2;
             return;
         }
+        if (bot.step == 0)
+            bot.failed_upgrade = 1;   // the boxes do not fit this window
         if (bot.release_key == 0)
             press_key(SDLK_ESCAPE);
         return done();
     }
-    if (v.credits <= 0 || row < 0 || bot.task_frames > 4000)
+    if (v.credits <= 0 || row < 0 || bot.task_time > 400)
         return done();
     if (v.mode == MODE_AMIGA_GUY) {
         hold_w(false);
@@ -519,7 +527,7 @@ void counter_task(bool burger)
 {
     const BotView& v = bot.v;
     int mode = burger ? MODE_BURGER : MODE_PIZZA;
-    if (bot.task_frames > 12000 || bot.tries > 12) {
+    if (bot.task_time > 1200 || bot.tries > 12) {
         bot.failed_work[burger ? 0 : 1] = 1;
         return done();
     }
@@ -626,7 +634,7 @@ void counter_task(bool burger)
 void security_task()
 {
     const BotView& v = bot.v;
-    if (bot.task_frames > 12000 || (bot.step == 2 && v.energy < 2)) {
+    if (bot.task_time > 1200 || (bot.step == 2 && v.energy < 2)) {
         bot.failed_work[2] = 1;
         return done();
     }
@@ -680,7 +688,7 @@ void security_task()
 void sauna_task()
 {
     const BotView& v = bot.v;
-    if (v.needs[HYGIENE] > 97 || bot.task_frames > 6000 || bot.tries > 40)
+    if (v.needs[HYGIENE] > 97 || bot.task_time > 600 || bot.tries > 40)
         return done();
     if (bot.wait > 0) {
         bot.wait--;
@@ -738,7 +746,6 @@ void sauna_task()
 void switch_off_task()
 {
     const BotView& v = bot.v;
-    bot.window_frames++;
     if (v.timer <= 20 || v.timer >= 320)
         return done();
     if (bot.step == 0) {
@@ -755,7 +762,8 @@ void switch_off_task()
     }
     bool calm = playing == 0 && (!v.lights || lit * 20 < v.hall_desks);
     // A hurried player gives the desks a minute, then skips to the compo.
-    if (calm || bot.window_frames > 600 || (v.energy < 1 && v.radio_setup > 0)) {
+    bool radio_at_work = v.radio_playing && v.timer > 200;
+    if (((calm || v.timer < 260) && !radio_at_work) || (v.energy < 1 && v.radio_setup > 0)) {
         hold_button(false);
         if (bot.task_frames % 4 == 0)
             press_key(SDLK_p);
@@ -836,7 +844,7 @@ Task next_task(const BotView& v)
         return TASK_SECURITY;
     if (!v.owned[GUN] && !bot.failed_work[1])
         return TASK_PIZZA;
-    if (v.credits > 0 && wanted_upgrade(v) >= 0)
+    if (v.credits > 0 && wanted_upgrade(v) >= 0 && !bot.failed_upgrade)
         return TASK_UPGRADE;
     if (v.money < 4 && !bot.failed_work[1])
         return TASK_PIZZA;
@@ -858,7 +866,7 @@ void new_level(const BotView& v)
     bot.record.level = v.level;
     bot.record.compo = v.compo;
     bot.failed_work[0] = bot.failed_work[1] = bot.failed_work[2] = 0;
-    bot.window_frames = 0;
+    bot.failed_upgrade = 0;
 }
 
 // Counts what the HUD shows changing between two frames.
@@ -972,6 +980,12 @@ void bot_frame(bool (*view)(BotView* out))
         }
     }
     bot.task_frames++;
+    // Game time passes by the timer; a skip with P is no time spent.
+    double passed = bot.prev_timer - bot.v.timer;
+    if (bot.v.level == bot.prev_level && passed > 0 && passed < 1)
+        bot.task_time += passed;
+    bot.prev_level = bot.v.level;
+    bot.prev_timer = bot.v.timer;
     switch (bot.task) {
     case TASK_TOILET:
         toilet();
