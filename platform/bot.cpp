@@ -439,14 +439,37 @@ void shop(int place, int mode, bool finished)
     go(place);
 }
 
+// Spots beside the counters, stands and toilets where no mode applies.
+const int OPEN_SPOTS[] = {1, 4, 21, 25, 29, 38, 48, 54, 59, 66};
+
+// Steps out of a counter, stand or toilet to the nearest open spot.
+void step_out()
+{
+    int best = OPEN_SPOTS[0];
+    double best_d = 1e30;
+    for (int s : OPEN_SPOTS) {
+        double d = sq(SPOTS[s].x - bot.v.x) + sq(SPOTS[s].z - bot.v.z) + 16 * sq(SPOTS[s].y - bot.v.y);
+        if (d < best_d) {
+            best_d = d;
+            best = s;
+        }
+    }
+    go(best);
+}
+
 void drink()
 {
     if (!bot.v.owned[ES])
         return done();
+    if (bot.v.mode != MODE_ROAM && bot.v.mode != MODE_WAKE_UP) {
+        step_out();
+        return;
+    }
+    hold_w(false);
     select_tool(ES);
-    if (bot.v.tool == ES && (bot.v.mode == MODE_ROAM) && bot.task_frames % 3 == 0)
+    if (bot.v.tool == ES && bot.task_frames % 3 == 0)
         click_once();
-    if (bot.task_frames > 100 && bot.task_time > 2)
+    if (bot.task_time > 120)
         done();
 }
 
@@ -629,6 +652,36 @@ void counter_task(bool burger)
     (void)slot;
 }
 
+// How far the flashlight reaches at its distance upgrade, less a margin.
+double beam_reach(const BotView& v)
+{
+    static const double reach[3] = {300, 400, 500};
+    return reach[std::max(0, std::min(2, v.tech[0]))] - 20;
+}
+
+// The nearest target the flashlight can reach and the view can turn to
+// (the mouse look stops at 60 degrees up or down); kind_mask 0 takes any.
+const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind_mask, double reach = 0)
+{
+    const BotView& v = bot.v;
+    if (reach <= 0)
+        reach = beam_reach(v);
+    const BotTarget* best = nullptr;
+    double best_d = 1e30;
+    for (const BotTarget& t : targets) {
+        if (kind_mask > 0 && !(t.kind & kind_mask))
+            continue;
+        double h = std::sqrt(sq(t.x - v.x) + sq(t.z - v.z));
+        double dy = t.y - (v.y + 12);
+        double d = h * h + dy * dy;
+        if (d < best_d && d < reach * reach && std::fabs(dy) < 1.5 * h) {
+            best_d = d;
+            best = &t;
+        }
+    }
+    return best;
+}
+
 // The security job: talk to the guy upstairs, then wake the sleepers on the
 // south stand from its top tier with the flashlight.
 void security_task()
@@ -657,25 +710,25 @@ void security_task()
         // The job is done (or a place on the way ended it).
         return done();
     }
+    // Two places on the south stand see its upper rows: the aisle's top
+    // and the tier below it.
+    static const int lookouts[2] = {AT_STAND_TOP, AT_STAND_TOP - 1};
     if (bot.step == 1) {
-        if (go(AT_STAND_TOP))
+        if (go(lookouts[bot.tries % 2]))
             bot.step = 2;
         return;
     }
     select_tool(FLASHLIGHT);
     if (v.tool != FLASHLIGHT)
         return;
-    const BotTarget* target = nullptr;
-    double best = 1e30;
-    for (const BotTarget& t : v.sleepers) {
-        double d = sq(t.x - v.x) + sq(t.y - v.y) + sq(t.z - v.z);
-        if (d < best && d < sq(280)) {
-            best = d;
-            target = &t;
-        }
-    }
+    const BotTarget* target = nearest_in_beam(v.sleepers, -1);
     if (!target) {
         hold_button(false);
+        if (++bot.tries < 2) {
+            bot.step = 1;
+            bot.route_goal = -1;
+            return;
+        }
         bot.failed_work[2] = 1;
         return done();
     }
@@ -784,19 +837,10 @@ void switch_off_task()
         return;
     }
     // The nearest loud desk for the gun, else the nearest lit one.
-    const BotTarget* target = nullptr;
-    double best = 1e30;
     bool gun = v.owned[GUN] && v.gun_recharge <= 0 && v.energy >= 10;
-    for (int pass = 0; pass < 2 && !target; pass++)
-        for (const BotTarget& t : v.desks) {
-            if (pass == 0 && !(t.kind & 2))
-                continue;
-            double d = sq(t.x - v.x) + sq(t.y - v.y) + sq(t.z - v.z);
-            if (d < best && d < sq(pass == 0 && gun ? 900 : 280)) {
-                best = d;
-                target = &t;
-            }
-        }
+    const BotTarget* target = nearest_in_beam(v.desks, 2, gun ? 900 : 0);
+    if (!target)
+        target = nearest_in_beam(v.desks, 0);
     if (!target) {
         hold_button(false);
         if (bot.step == 1) {
