@@ -12,10 +12,11 @@ bool open_built_pack()
     std::string path = std::string(NOXA_RUN_DIR) + "/noxa.dat";
     if (access(path.c_str(), R_OK) != 0)
         return false;
-    static bool opened = false;
-    if (!opened) {
+    // The audio tests open packs of their own and close them when done, so
+    // the built pack is reopened whenever its entries are gone.
+    if (!pack_has(sound_table[0])) {
+        close_pack();
         open_pack(path.c_str());
-        opened = true;
     }
     return true;
 }
