@@ -82,6 +82,9 @@ protected:
         radio_music.stop();
         screen_video.stop();
         tool_light.set_world(nullptr);
+        // Without a model the view model is not filed in any leaf, so
+        // remove_all_objects would leave it pointing at this world.
+        view_model.set_world(nullptr);
         world.remove_all_objects();
         desks.clear();
         particles.clear();
