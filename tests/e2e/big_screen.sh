@@ -31,13 +31,14 @@ play_route "
 
 expect_lit before after
 
-# Rectangles of the 1000 x 800 shots: the reminder's two lines on the screen,
-# and a band of the dark wall just below the screen.
-REMINDER="345 600 230 55" BELOW="330 712 300 25"
+# Rectangles of the 1000 x 800 shots: the reminder's last line on the screen
+# (below the two lines of the countdown before the skip), and a band of the
+# dark wall just below the screen.
+REMINDER="345 632 225 24" BELOW="330 712 300 25"
 read -r _ _ _ g_before _ <<< "$(pngstat before.png $REMINDER)"
 read -r _ _ _ g_after _ <<< "$(pngstat after.png $REMINDER)"
-# White text over the purple picture lifts the green channel by about 36.
-awk "BEGIN { exit !($g_after - $g_before > 25) }" ||
+# White text over the purple picture lifts the green channel by about 68.
+awk "BEGIN { exit !($g_after - $g_before > 50) }" ||
   fail "the reminder barely shows on the screen (green $g_before -> $g_after)"
 read -r _ _ r_before g_before b_before _ <<< "$(pngstat before.png $BELOW)"
 read -r _ _ r_after g_after b_after _ <<< "$(pngstat after.png $BELOW)"
