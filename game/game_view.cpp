@@ -2,6 +2,8 @@
 // things it can aim at stand, and which hall desks still glow or play. Read
 // only; the scripted player acts through the same input as a person.
 
+#include <cmath>
+
 #include "game/game.h"
 #include "platform/system.h"
 
@@ -79,10 +81,29 @@ bool bot_view(BotView* out)
     v.shelves.clear();
     for (const ShelfItem& s : shelf_items)
         v.shelves.push_back(target(s.obj.m_pos, s.item));
+    // Sleepers lie on the steep upper stands, where the steps hide most of
+    // them from below: kind 1 marks those the player can see from here.
     v.sleepers.clear();
-    for (const Sleeper& s : sleepers)
-        if (!s.awake && s.obj.world())
-            v.sleepers.push_back(target(s.obj.m_pos, 0));
+    vec3 eye = player.m_pos + eye_offset;
+    bool looking = current_world == &arena_world && game_mode == MODE_WAKE_UP;
+    if (looking)
+        view_model.set_world(nullptr);
+    for (const Sleeper& s : sleepers) {
+        if (s.awake || !s.obj.world())
+            continue;
+        int seen = 0;
+        vec3 d = s.obj.m_pos + vec3{0, 3, 0} - eye;
+        double dist = std::sqrt(length_sq(d));
+        if (looking && dist < 520 && dist > 1) {
+            double t = dist;
+            Object* hit = nullptr;
+            bool blocked = current_world->raytrace(eye, d * float(1 / dist), &t, nullptr, &hit);
+            seen = !blocked || hit == &s.obj || t > dist - 4;
+        }
+        v.sleepers.push_back(target(s.obj.m_pos, seen));
+    }
+    if (looking)
+        view_model.set_world(current_world);
     v.desks.clear();
     v.hall_desks = 0;
     for (const Desk& d : desks) {

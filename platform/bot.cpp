@@ -473,10 +473,11 @@ void drink()
         done();
 }
 
-// The upgrade the bot wants next: flashlight first, then the tools it uses.
+// The upgrade the bot wants next: the flashlight's reach first (sleepers and
+// desks far up the stands), then the tools it uses.
 int wanted_upgrade(const BotView& v)
 {
-    static const int order[] = {1, 0, 3, 2, 4, 5};
+    static const int order[] = {0, 1, 3, 2, 4, 5};
     static const int tool_of_row[] = {FLASHLIGHT, FLASHLIGHT, GUN, GUN, RADIO, MEGAPHONE};
     for (int row : order)
         if (v.owned[tool_of_row[row]] && v.tech[row] < 2)
@@ -710,21 +711,29 @@ void security_task()
         // The job is done (or a place on the way ended it).
         return done();
     }
-    // Two places on the south stand see its upper rows: the aisle's top
-    // and the tier below it.
-    static const int lookouts[2] = {AT_STAND_TOP, AT_STAND_TOP - 1};
+    // Places in front of the south stand from where its upper rows show
+    // over the steps' edges.
+    static const int lookouts[] = {41, 40, 10, 9, 42, 12};
+    const int LOOKOUTS = int(sizeof lookouts / sizeof lookouts[0]);
     if (bot.step == 1) {
-        if (go(lookouts[bot.tries % 2]))
+        if (go(lookouts[bot.tries % LOOKOUTS]))
             bot.step = 2;
         return;
     }
     select_tool(FLASHLIGHT);
     if (v.tool != FLASHLIGHT)
         return;
-    const BotTarget* target = nearest_in_beam(v.sleepers, -1);
+    const BotTarget* target = nearest_in_beam(v.sleepers, 1);
     if (!target) {
+        if (tracing()) {
+            int seen = 0;
+            for (const BotTarget& t : v.sleepers)
+                seen += t.kind;
+            std::printf("bot: frame %lu no sleeper in reach at %.0f %.0f %.0f: %d of %zu in sight\n", bot.frame, v.x,
+                        v.y, v.z, seen, v.sleepers.size());
+        }
         hold_button(false);
-        if (++bot.tries < 2) {
+        if (++bot.tries < LOOKOUTS) {
             bot.step = 1;
             bot.route_goal = -1;
             return;
@@ -734,6 +743,11 @@ void security_task()
     }
     aim_at(target->x, target->y + 2, target->z);
     hold_button(true);
+    if (tracing() && bot.task_frames % 50 == 0)
+        std::printf("bot: frame %lu sweep at %.0f %.0f %.0f target %.0f %.0f %.0f view %.3f %.3f left %d asleep %zu "
+                    "energy %.1f\n",
+                    bot.frame, v.x, v.y, v.z, target->x, target->y, target->z, v.yaw, v.pitch, v.sleepers_left,
+                    v.sleepers.size(), v.energy);
 }
 
 // The sauna: fill the pail at a tap, set it down by the stove, then ladle
@@ -880,6 +894,8 @@ Task next_task(const BotView& v)
         return TASK_WAIT;
     if (v.energy < 60 && v.money >= 1)
         return TASK_BATTERY;
+    if (v.mode == MODE_WAKE_UP && !bot.failed_work[2])
+        return TASK_SECURITY;   // finish the job in hand
     if (v.needs[HYGIENE] < 50)
         return TASK_SAUNA;
     if (!v.owned[MEGAPHONE] && !bot.failed_work[0])
