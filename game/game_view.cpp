@@ -31,6 +31,7 @@ bool bot_view(BotView* out)
     v.z = player.m_pos.z;
     v.yaw = look_yaw;
     v.pitch = look_pitch;
+    v.on_ground = player.m_on_ground;
     v.world = current_world == &arena_world ? 1 : current_world == &sauna_world ? 2 : 0;
     v.mode = game_mode;
     v.tool = current_tool;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <queue>
 #include <vector>
 
@@ -164,11 +165,14 @@ struct Bot {
     int failed_upgrade = 0;
     int aim_index = -1;
     int last_sig = -1;               // what the counter showed at the last click
+    float ground_y = 0;              // the player's height when last on the ground
+    float prev_y = 0;                // the player's height a frame earlier
     float walk_x = 1e9f, walk_z = 1e9f;
 
     LevelRecord record;
     int prev_level = -1;
     double prev_timer = 0;
+    double dt = 0;                   // game seconds of the last frame
 } bot;
 
 double sq(double a)
@@ -280,11 +284,15 @@ void click_once()
     bot.release_button = true;
 }
 
-// Turns toward the point; true when the view is on it.
-bool aim_at(float x, float y, float z, double tolerance = 0.01)
+// Turns toward the point; true when the view is on it. The view turns
+// this frame, but a click acts before the turn, from where the player was
+// at the end of the last frame.
+bool aim_at(float x, float y, float z, double tolerance = 0.01, double eye_y = 1e9)
 {
     const BotView& v = bot.v;
-    double dx = x - v.x, dy = y - (v.y + 12), dz = z - v.z;
+    if (eye_y > 1e8)
+        eye_y = v.y + 12;
+    double dx = x - v.x, dy = y - eye_y, dz = z - v.z;
     double yaw = std::atan2(dx, -dz);
     double pitch = std::atan2(-dy, std::sqrt(dx * dx + dz * dz));
     pitch = std::max(-MAX_PITCH + 0.01, std::min(MAX_PITCH - 0.01, pitch));
@@ -611,8 +619,30 @@ void counter_task(bool burger)
         float sz = burger ? std::max(-228.f, std::min(-130.f, shelf->z)) : std::max(-545.f, shelf->z - 25);
         if (!walk_to(sx, sz, 4))
             return;
-        static const float lift[] = {1.5f, 0.5f, 3, 5, 0, 2.5f};
-        if (aim_at(shelf->x, shelf->y + lift[bot.tries % 6], shelf->z, 0.008)) {
+        // Where on the thing to click: most stand up from their base; a
+        // pizza slice lies flat and reaches 3 units along x from its tip.
+        static const float spots[][3] = {{0, 1.5f, 0}, {1.7f, 0.3f, 0}, {-1.7f, 0.3f, 0}, {0, 0.5f, 0},
+                                         {0, 3, 0},    {0, 5, 0},       {0, 0, 0},        {0, 2.5f, 0}};
+        const float* spot = spots[bot.tries % 8];
+        float tx = shelf->x + spot[0], ty = shelf->y + spot[1], tz = shelf->z + spot[2];
+        // Flat things on a counter at eye height show only from above:
+        // jump, and click near the top of the jump.
+        bool low_eye = ty + 3 > bot.ground_y + 12;
+
+        if (low_eye && v.y < bot.ground_y + 8) {
+            if (aim_at(tx, ty, tz, 0.05) && v.on_ground && bot.release_key == 0)
+                press_key(SDLK_SPACE);
+            return;
+        }
+        bool aimed = aim_at(tx, ty, tz, low_eye ? 0.025 : 0.008);
+        if (low_eye && !aimed) {
+            // In the air the eye moves between frames: turn for where it
+            // will be when the next click acts.
+            double dt = bot.dt;
+            double next_y = v.y + (v.y - bot.prev_y) - 300 * dt * dt;
+            aim_at(tx, ty, tz, 0.025, next_y + 12);
+        }
+        if (aimed) {
             click_once();
             bot.tries++;
             bot.wait = 3;
@@ -908,6 +938,8 @@ Task next_task(const BotView& v)
         return TASK_UPGRADE;
     if (v.money < 4 && !bot.failed_work[1])
         return TASK_PIZZA;
+    if (v.money < 4 && !bot.failed_work[0])
+        return TASK_BURGER;
     return TASK_NONE;
 }
 
@@ -1007,6 +1039,11 @@ void bot_frame(bool (*view)(BotView* out))
     bot.frame++;
     if (!bot.have_prev) {
         new_level(bot.v);
+        // NOXA_BOT_FIRST=TASK starts with that task, to watch one errand.
+        if (const char* first = std::getenv("NOXA_BOT_FIRST"))
+            for (int t = 0; t <= TASK_WAIT; t++)
+                if (std::strcmp(first, TASK_NAMES[t]) == 0)
+                    begin(Task(t));
     } else {
         observe(bot.prev, bot.v);
         if (bot.v.level != bot.prev.level) {
@@ -1019,6 +1056,9 @@ void bot_frame(bool (*view)(BotView* out))
             begin(TASK_NONE);
         }
     }
+    if (bot.v.on_ground)
+        bot.ground_y = bot.v.y;
+    bot.prev_y = bot.have_prev ? bot.prev.y : bot.v.y;
     bot.prev = bot.v;
     bot.have_prev = true;
     turn = Turn();
@@ -1042,6 +1082,7 @@ void bot_frame(bool (*view)(BotView* out))
     bot.task_frames++;
     // Game time passes by the timer; a skip with P is no time spent.
     double passed = bot.prev_timer - bot.v.timer;
+    bot.dt = passed > 0 && passed < 0.2 ? passed : 0;
     if (bot.v.level == bot.prev_level && passed > 0 && passed < 1)
         bot.task_time += passed;
     bot.prev_level = bot.v.level;

@@ -124,6 +124,7 @@ struct BotTarget {
 struct BotView {
     float x = 0, y = 0, z = 0;           // the player's centre, world units
     float yaw = 0, pitch = 0;            // radians, as the mouse look keeps them
+    bool on_ground = false;
     int world = 0;                       // 0 outer ring, 1 hall, 2 sauna
     int mode = 0, tool = 0;
     bool owned[5] = {};
