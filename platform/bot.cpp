@@ -165,6 +165,9 @@ struct Bot {
     int failed_upgrade = 0;
     int aim_index = -1;
     int last_sig = -1;               // what the counter showed at the last click
+    std::vector<BotTarget> ignored;  // sleepers the beam did not wake from here
+    float aim_x = 0, aim_z = 0;      // the sleeper in the beam
+    double aim_time = 0;             // seconds on it
     float ground_y = 0;              // the player's height when last on the ground
     float prev_y = 0;                // the player's height a frame earlier
     float walk_x = 1e9f, walk_z = 1e9f;
@@ -404,6 +407,7 @@ void begin(Task t)
     bot.wait = 0;
     bot.route_goal = -1;
     bot.aim_index = -1;
+    bot.ignored.clear();
     hold_button(false);
 }
 
@@ -692,7 +696,8 @@ double beam_reach(const BotView& v)
 
 // The nearest target the flashlight can reach and the view can turn to
 // (the mouse look stops at 60 degrees up or down); kind_mask 0 takes any.
-const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind_mask, double reach = 0)
+const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind_mask, double reach = 0,
+                                 const std::vector<BotTarget>* ignored = nullptr)
 {
     const BotView& v = bot.v;
     if (reach <= 0)
@@ -701,6 +706,12 @@ const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind
     double best_d = 1e30;
     for (const BotTarget& t : targets) {
         if (kind_mask > 0 && !(t.kind & kind_mask))
+            continue;
+        bool skip = false;
+        if (ignored)
+            for (const BotTarget& i : *ignored)
+                skip = skip || (std::fabs(i.x - t.x) < 1 && std::fabs(i.z - t.z) < 1);
+        if (skip)
             continue;
         double h = std::sqrt(sq(t.x - v.x) + sq(t.z - v.z));
         double dy = t.y - (v.y + 12);
@@ -753,7 +764,25 @@ void security_task()
     select_tool(FLASHLIGHT);
     if (v.tool != FLASHLIGHT)
         return;
-    const BotTarget* target = nearest_in_beam(v.sleepers, 1);
+    // Keep the battery for the compo's last minutes.
+    if (v.energy < 40) {
+        hold_button(false);
+        bot.failed_work[2] = 1;
+        return done();
+    }
+    const BotTarget* target = nearest_in_beam(v.sleepers, 1, 0, &bot.ignored);
+    if (target && (std::fabs(target->x - bot.aim_x) > 1 || std::fabs(target->z - bot.aim_z) > 1)) {
+        bot.aim_x = target->x;
+        bot.aim_z = target->z;
+        bot.aim_time = 0;
+    }
+    bot.aim_time += bot.dt;
+    if (target && bot.aim_time > 20) {
+        // The beam does not reach this one from here: try another.
+        bot.ignored.push_back(*target);
+        bot.aim_time = 0;
+        return;
+    }
     if (!target) {
         if (tracing()) {
             int seen = 0;
@@ -930,16 +959,19 @@ Task next_task(const BotView& v)
         return TASK_SAUNA;
     if (!v.owned[MEGAPHONE] && !bot.failed_work[0])
         return TASK_BURGER;
+    if (v.money < 4 && !bot.failed_work[0])
+        return TASK_BURGER;
     if (!v.owned[RADIO] && !bot.failed_work[2])
         return TASK_SECURITY;
     if (!v.owned[GUN] && !bot.failed_work[1])
         return TASK_PIZZA;
     if (v.credits > 0 && wanted_upgrade(v) >= 0 && !bot.failed_upgrade)
         return TASK_UPGRADE;
-    if (v.money < 4 && !bot.failed_work[1])
-        return TASK_PIZZA;
-    if (v.money < 4 && !bot.failed_work[0])
+    // Batteries and ES cost money: keep some.
+    if (v.money < 8 && !bot.failed_work[0])
         return TASK_BURGER;
+    if (v.money < 8 && !bot.failed_work[1])
+        return TASK_PIZZA;
     return TASK_NONE;
 }
 
@@ -1080,6 +1112,10 @@ void bot_frame(bool (*view)(BotView* out))
         }
     }
     bot.task_frames++;
+    if (tracing() && bot.frame % 100 == 0)
+        std::printf("bot: frame %lu %s at %.0f %.0f %.0f world %d mode %d timer %.1f needs %.0f %.0f %.0f %.0f\n",
+                    bot.frame, TASK_NAMES[bot.task], bot.v.x, bot.v.y, bot.v.z, bot.v.world, bot.v.mode, bot.v.timer,
+                    bot.v.needs[0], bot.v.needs[1], bot.v.needs[2], bot.v.needs[3]);
     // Game time passes by the timer; a skip with P is no time spent.
     double passed = bot.prev_timer - bot.v.timer;
     bot.dt = passed > 0 && passed < 0.2 ? passed : 0;
