@@ -93,7 +93,9 @@ export QEMU_RESERVED_VA=0xffff0000
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs, and no menu builder: one emulated
 # process less at every start.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No menu builder, and no debugger to start on a crash: under the emulator
+# a debugger never comes up and the run would hang until its timeout.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 start=$(date +%s)
 if [ ! -f "$WINEPREFIX/.noxa-ready" ]; then
   echo "test_windows: making the wine prefix $WINEPREFIX"
@@ -131,12 +133,18 @@ run_checks() {
 }
 
 # The emulator itself now and then dies on a guest fault that wine never got
-# to handle ("qemu: uncaught target signal"; a fault in the program would
-# have come back as a Windows exception). Such a run reported nothing, so it
-# is run once more; every other ending counts as it stands.
+# to handle ("qemu: uncaught target signal"), or hands wine a nonsense fault
+# at address 1 ("Unhandled exception ... at address 00000001"); a fault in
+# the program would come back as a Windows exception at one of its own
+# addresses. Such a run reported nothing, so it is run once more; every
+# other ending counts as it stands.
+emulator_died() {
+  grep -q "qemu: uncaught target signal" "$LOG_DIR/win_tests.log" ||
+    grep -qE "Unhandled (exception|illegal instruction).* at address 0+1 " "$LOG_DIR/win_tests.log"
+}
 run_checks
 if ! tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -qE "^[0-9]+ passed, [0-9]+ failed$" &&
-    [ "$code" -ge 128 ] && grep -q "qemu: uncaught target signal" "$LOG_DIR/win_tests.log"; then
+    [ "$code" -ne 0 ] && emulator_died; then
   echo "test_windows: the emulator died without a result (exit code $code); running the checks once more"
   cp "$LOG_DIR/win_tests.log" "$LOG_DIR/win_tests-crashed.log"
   run_checks
