@@ -163,7 +163,6 @@ struct Bot {
     int pays = 0;
     int failed_work[3] = {0, 0, 0};  // burger, pizza, security: given up this level
     int failed_upgrade = 0;
-    int aim_index = -1;
     int last_sig = -1;               // what the counter showed at the last click
     std::vector<BotTarget> ignored;  // sleepers the beam did not wake from here
     float aim_x = 0, aim_z = 0;      // the sleeper in the beam
@@ -406,7 +405,6 @@ void begin(Task t)
     bot.tries = 0;
     bot.wait = 0;
     bot.route_goal = -1;
-    bot.aim_index = -1;
     bot.ignored.clear();
     hold_button(false);
 }
@@ -591,14 +589,12 @@ void counter_task(bool burger)
     }
     // What to carry next.
     int want = -1;
-    int slot = -1;
     if (!v.placed[0]) {
         want = TRAY;
     } else {
         for (int i = 1; i < 4 && v.order[i] >= 0; i++)
             if (!v.placed[i]) {
                 want = v.order[i];
-                slot = i;
                 break;
             }
     }
@@ -684,7 +680,6 @@ void counter_task(bool burger)
         bot.tries++;
         bot.wait = 3;
     }
-    (void)slot;
 }
 
 // How far the flashlight reaches at its distance upgrade, less a margin.
