@@ -7,6 +7,10 @@
 
 WALKWAY=-147 FLOOR=-192
 ROAM=0
+# Seeded with a fixed clock step: the visitors walking past below the screen
+# are then the same in every run.
+ROUTE_HEAD="seed 5
+step 50"
 
 play_route "
 -900 -145
@@ -34,7 +38,7 @@ expect_lit before after
 # Rectangles of the 1000 x 800 shots: the reminder's last line on the screen
 # (below the two lines of the countdown before the skip), and a band of the
 # dark wall just below the screen.
-REMINDER="345 632 225 24" BELOW="330 712 300 25"
+REMINDER="440 628 200 24" BELOW="390 728 280 24"
 read -r _ _ _ g_before _ <<< "$(pngstat before.png $REMINDER)"
 read -r _ _ _ g_after _ <<< "$(pngstat after.png $REMINDER)"
 # White text over the purple picture lifts the green channel by about 68.

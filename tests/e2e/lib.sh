@@ -76,11 +76,13 @@ report_field() {
 # expects the player there in WORLD and MODE with the centre at height Y
 # (within 2 units); a line "!COMMAND ARGS" is a script command played in
 # between (shot, resize, key). Fails when a walk gets stuck or an expectation
-# is not met.
+# is not met. ROUTE_HEAD, when set, goes before the script's frames (for
+# example "seed N" and "step MS" for a run that repeats exactly).
 play_route() {
   local route="$1" f=$((GAME_START + 3)) n=0 script a b c d e
   shift
-  script="$(enter_game)
+  script="${ROUTE_HEAD:+$ROUTE_HEAD
+}$(enter_game)
 $((GAME_START + 1)) resize 160 128
 $((GAME_START + 1)) move 80 64
 $((GAME_START + 2)) key l"
