@@ -250,14 +250,7 @@ bool main_menu()
         get_mouse_state(&mx, &my);
 
         if (menu_time > 4) {
-            if (quality > 0) {
-                glow_begin();
-                draw_menu_scene(1);
-                glow_blur();
-            }
-            draw_menu_scene(0);
-            if (quality > 0)
-                glow_compose();
+            draw_with_glow(quality, draw_menu_scene);
         } else {
             glClear(GL_COLOR_BUFFER_BIT);
         }

@@ -175,3 +175,15 @@ void glow_compose()
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_RECTANGLE);
 }
+
+void draw_with_glow(int quality, const std::function<void(int glow)>& draw)
+{
+    if (quality > 0) {
+        glow_begin();
+        draw(1);
+        glow_blur();
+    }
+    draw(0);
+    if (quality > 0)
+        glow_compose();
+}

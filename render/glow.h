@@ -6,6 +6,8 @@
 // glow_compose(), 2D overlay. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "render/gfx.h"
 
 // A framebuffer with one rectangle colour texture and, optionally, a
@@ -29,6 +31,10 @@ void glow_begin();
 void glow_blur();
 // Adds the near and the wide glow onto the window.
 void glow_compose();
+// One whole frame of a scene with its glow: at quality 0 the scene is drawn
+// once, plainly; above, first its glow pass (draw(1)) into the glow target,
+// then the normal pass (draw(0)) with the glow added over it.
+void draw_with_glow(int quality, const std::function<void(int glow)>& draw);
 // One quad over the unit square with rectangle texture coordinates 0..w, 0..h.
 void draw_rect_quad(int w, int h);
 
