@@ -3,24 +3,40 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "render/shaders.h"
+
 namespace {
 
 FBO targets[6];                       // see glow_begin for sizes and filters
 int made_width = 0, made_height = 0;  // window size the targets were made for
 Program horizontal_spread, vertical_spread;
 
-const char* SPREAD_VERTEX =
-    "varying vec2 tc;void main(void){\tgl_Position = ftransform();\ttc = gl_MultiTexCoord0.xy;}";
-const char* SPREAD_HORIZONTAL =
-    "#extension GL_ARB_texture_rectangle : enable\nuniform sampler2DRect tex;varying vec2 tc;void "
-    "main(void){\tvec4 sum = vec4(0.0);\tint i;\tfloat w;\tfor (i = -14; i < 15; i++) {\t\tw = 1.0 - "
-    "abs(float(i) * 0.065);\t\tsum = max(sum, texture2DRect(tex, tc + vec2(float(i), 0.0)) * w);\t}\tgl_FragColor "
-    "= sum;\tgl_FragColor.a = 1.0;}";
-const char* SPREAD_VERTICAL =
-    "#extension GL_ARB_texture_rectangle : enable\nuniform sampler2DRect tex;varying vec2 tc;void "
-    "main(void){\tvec4 sum = vec4(0.0);\tint i;\tfloat w;\tfor (i = -14; i < 15; i++) {\t\tw = 1.0 - "
-    "abs(float(i) * 0.065);\t\tsum = max(sum, texture2DRect(tex, tc + vec2(0.0, float(i))) * w);\t}\tgl_FragColor "
-    "= sum;\tgl_FragColor.a = 1.0;}";
+const char* const SPREAD_VERTEX = R"(
+varying vec2 tc;
+void main(void){
+	gl_Position = ftransform();
+	tc = gl_MultiTexCoord0.xy;
+}
+)";
+
+// The largest of the 29 weighted texels along one axis; %s is the offset of
+// texel i along that axis.
+const char* const SPREAD_FRAGMENT = R"(
+#extension GL_ARB_texture_rectangle : enable
+uniform sampler2DRect tex;
+varying vec2 tc;
+void main(void){
+	vec4 sum = vec4(0.0);
+	int i;
+	float w;
+	for (i = -14; i < 15; i++) {
+		w = 1.0 - abs(float(i) * 0.065);
+		sum = max(sum, texture2DRect(tex, tc + %s) * w);
+	}
+	gl_FragColor = sum;
+	gl_FragColor.a = 1.0;
+}
+)";
 
 void unit_square_projection()
 {
@@ -41,6 +57,16 @@ void spread(Program& program, int from, int to, int w, int h)
 }
 
 }  // namespace
+
+ShaderSources spread_sources(SpreadAxis axis)
+{
+    const char* offset = axis == SPREAD_ALONG_X ? "vec2(float(i), 0.0)" : "vec2(0.0, float(i))";
+    std::string layout = join_shader_lines(SPREAD_FRAGMENT);
+    char fragment[1024];
+    int written = std::snprintf(fragment, sizeof fragment, layout.c_str(), offset);
+    NOXA_CHECK(written > 0 && size_t(written) < sizeof fragment);
+    return {join_shader_lines(SPREAD_VERTEX), fragment};
+}
 
 void FBO::init(int width, int height, bool linear, bool depth_stencil)
 {
@@ -135,8 +161,10 @@ void glow_begin()
 void glow_blur()
 {
     if (horizontal_spread.m_id == 0) {
-        horizontal_spread.load(SPREAD_VERTEX, SPREAD_HORIZONTAL);
-        vertical_spread.load(SPREAD_VERTEX, SPREAD_VERTICAL);
+        ShaderSources horizontal = spread_sources(SPREAD_ALONG_X);
+        horizontal_spread.load(horizontal.vertex.c_str(), horizontal.fragment.c_str());
+        ShaderSources vertical = spread_sources(SPREAD_ALONG_Y);
+        vertical_spread.load(vertical.vertex.c_str(), vertical.fragment.c_str());
     }
     int w = screen_width, h = screen_height;
     unit_square_projection();

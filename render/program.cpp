@@ -3,11 +3,13 @@
 // fixed-function matrices, material and light-model ambient.
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "render/gfx.h"
+#include "render/shaders.h"
 
 Program vertex_lit_programs[MAX_LIGHTS + 1];
 Program pixel_lit_programs[MAX_LIGHTS + 1];
@@ -16,27 +18,133 @@ Program* current_program = nullptr;
 
 namespace {
 
-// Per-vertex lighting; formatted with (array size, loop count).
-const char* const VERTEX_LIT_TEMPLATE =
-    "struct Light {\tvec3 pos;\tfloat brightness;\tvec4 diffuse;};uniform Light lights[%d];varying vec4 color;uniform float x;void main(void){\tvec3 vert = gl_Vertex.xyz * (1.0 - x) + gl_MultiTexCoord1.xyz * x;\tvec3 normal = gl_Normal * (1.0 - x) + gl_MultiTexCoord2.xyz * x;\tint i;\tvec3 d;\tfloat dist, NdotL, att;\tvec4 diffuse;\tvec4 v = gl_ModelViewMatrix * vec4(vert, 1.0);\tvec3 n = gl_NormalMatrix * normal;\tgl_Position = gl_ProjectionMatrix * v;\tgl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\tcolor = gl_LightModel.ambient * gl_FrontMaterial.ambient;\tfor (i = 0; i < %d; i++) {\t\td = lights[i].pos - (v.xyz / v.w);\t\tdist = length(d);\t\tNdotL = max(dot(n, d / dist), 0.2);\t\tdiffuse = gl_FrontMaterial.diffuse * lights[i].diffuse;\t\tatt = 1.0 - dist / (250.0 * lights[i].brightness);\t\tcolor += diffuse * (NdotL * clamp(att, 0.0, 1.0));\t}\tcolor = clamp(color, 0.0, 1.0);}";
+// The light slots of both lit programs; %d is the array size.
+const char* const LIGHT_SLOTS = R"(
+struct Light {
+	vec3 pos;
+	float brightness;
+	vec4 diffuse;
+};
+uniform Light lights[%d];
+)";
 
-const char* const TEXTURE_COLOR_FRAGMENT =
-    "varying vec4 color;uniform sampler2D tex;void main(void){\tgl_FragColor = texture2D(tex, gl_TexCoord[0].xy) * color;}";
+// Adds every light's diffuse part to color and clamps the sum; %d is the
+// loop count, %s the name of the normal. A light fades out linearly to 250 x
+// its brightness, and faces turned away from it still get a fifth.
+const char* const LIGHT_LOOP = R"(
+	for (i = 0; i < %d; i++) {
+		d = lights[i].pos - (v.xyz / v.w);
+		dist = length(d);
+		NdotL = max(dot(%s, d / dist), 0.2);
+		diffuse = gl_FrontMaterial.diffuse * lights[i].diffuse;
+		att = 1.0 - dist / (250.0 * lights[i].brightness);
+		color += diffuse * (NdotL * clamp(att, 0.0, 1.0));
+	}
+	color = clamp(color, 0.0, 1.0);
+)";
 
-const char* const PIXEL_LIT_VERTEX =
-    "varying vec4 v;varying vec3 n;uniform float x;void main(void){\tvec3 vert = gl_Vertex.xyz * (1.0 - x) + gl_MultiTexCoord1.xyz * x;\tvec3 normal = gl_Normal * (1.0 - x) + gl_MultiTexCoord2.xyz * x;\tv = gl_ModelViewMatrix * vec4(vert, 1.0);\tn = gl_NormalMatrix * normal;\tgl_Position = gl_ProjectionMatrix * v;\tgl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;}";
+// Per-vertex lighting around the light loop. Every vertex shader blends
+// position and normal between the current key frame and the next (texture
+// coordinate sets 1 and 2) by x. The normal n is left unnormalised.
+const char* const VERTEX_LIT_BEFORE_LOOP = R"(
+varying vec4 color;
+uniform float x;
+void main(void){
+	vec3 vert = gl_Vertex.xyz * (1.0 - x) + gl_MultiTexCoord1.xyz * x;
+	vec3 normal = gl_Normal * (1.0 - x) + gl_MultiTexCoord2.xyz * x;
+	int i;
+	vec3 d;
+	float dist, NdotL, att;
+	vec4 diffuse;
+	vec4 v = gl_ModelViewMatrix * vec4(vert, 1.0);
+	vec3 n = gl_NormalMatrix * normal;
+	gl_Position = gl_ProjectionMatrix * v;
+	gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+	color = gl_LightModel.ambient * gl_FrontMaterial.ambient;
+)";
+const char* const VERTEX_LIT_AFTER_LOOP = R"(
+}
+)";
 
-// Per-pixel lighting; formatted with (array size, loop count).
-const char* const PIXEL_LIT_TEMPLATE =
-    "struct Light {\tvec3 pos;\tfloat brightness;\tvec4 diffuse;};uniform Light lights[%d];varying vec4 v;varying vec3 n;uniform sampler2D tex;void main(void){\tint i;\tvec3 d;\tfloat dist, NdotL, att;\tvec4 diffuse;\tvec3 normal = normalize(n);\tvec4 color = gl_LightModel.ambient * gl_FrontMaterial.ambient;\tfor (i = 0; i < %d; i++) {\t\td = lights[i].pos - (v.xyz / v.w);\t\tdist = length(d);\t\tNdotL = max(dot(normal, d / dist), 0.2);\t\tdiffuse = gl_FrontMaterial.diffuse * lights[i].diffuse;\t\tatt = 1.0 - dist / (250.0 * lights[i].brightness);\t\tcolor += diffuse * (NdotL * clamp(att, 0.0, 1.0));\t}\tcolor = clamp(color, 0.0, 1.0);\tgl_FragColor = texture2D(tex, gl_TexCoord[0].xy) * color;}";
+// "tex" is never set and so reads texture unit 0.
+const char* const TEXTURE_COLOR_FRAGMENT = R"(
+varying vec4 color;
+uniform sampler2D tex;
+void main(void){
+	gl_FragColor = texture2D(tex, gl_TexCoord[0].xy) * color;
+}
+)";
+
+const char* const PIXEL_LIT_VERTEX = R"(
+varying vec4 v;
+varying vec3 n;
+uniform float x;
+void main(void){
+	vec3 vert = gl_Vertex.xyz * (1.0 - x) + gl_MultiTexCoord1.xyz * x;
+	vec3 normal = gl_Normal * (1.0 - x) + gl_MultiTexCoord2.xyz * x;
+	v = gl_ModelViewMatrix * vec4(vert, 1.0);
+	n = gl_NormalMatrix * normal;
+	gl_Position = gl_ProjectionMatrix * v;
+	gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+}
+)";
+
+// Per-pixel lighting around the light loop, with the interpolated normal
+// normalised again.
+const char* const PIXEL_LIT_BEFORE_LOOP = R"(
+varying vec4 v;
+varying vec3 n;
+uniform sampler2D tex;
+void main(void){
+	int i;
+	vec3 d;
+	float dist, NdotL, att;
+	vec4 diffuse;
+	vec3 normal = normalize(n);
+	vec4 color = gl_LightModel.ambient * gl_FrontMaterial.ambient;
+)";
+const char* const PIXEL_LIT_AFTER_LOOP = R"(
+	gl_FragColor = texture2D(tex, gl_TexCoord[0].xy) * color;
+}
+)";
 
 // Moves vertices facing away from the light along the light direction by
 // their first texture coordinate (0 or 1500 world units).
-const char* const SHADOW_VERTEX =
-    "uniform float x;uniform vec3 light;void main(void){\tvec3 vert = gl_Vertex.xyz * (1.0 - x) + gl_MultiTexCoord1.xyz * x;\tvec3 normal = gl_Normal * (1.0 - x) + gl_MultiTexCoord2.xyz * x;\tvec4 v = gl_ModelViewMatrix * vec4(vert, 1.0);\tvec3 n = gl_NormalMatrix * normal;\tvec3 delta = (v.xyz / v.w) - light;\tif (dot(delta, n) > 0.0) {\t\tv = vec4((v.xyz / v.w) + normalize(delta) * gl_MultiTexCoord0.x, 1.0);\t}\tgl_Position = gl_ProjectionMatrix * v;\tgl_FrontColor = gl_Color;}";
+const char* const SHADOW_VERTEX = R"(
+uniform float x;
+uniform vec3 light;
+void main(void){
+	vec3 vert = gl_Vertex.xyz * (1.0 - x) + gl_MultiTexCoord1.xyz * x;
+	vec3 normal = gl_Normal * (1.0 - x) + gl_MultiTexCoord2.xyz * x;
+	vec4 v = gl_ModelViewMatrix * vec4(vert, 1.0);
+	vec3 n = gl_NormalMatrix * normal;
+	vec3 delta = (v.xyz / v.w) - light;
+	if (dot(delta, n) > 0.0) {
+		v = vec4((v.xyz / v.w) + normalize(delta) * gl_MultiTexCoord0.x, 1.0);
+	}
+	gl_Position = gl_ProjectionMatrix * v;
+	gl_FrontColor = gl_Color;
+}
+)";
 
-const char* const FLAT_COLOR_FRAGMENT =
-    "void main(void){\tgl_FragColor = gl_Color;}";
+const char* const FLAT_COLOR_FRAGMENT = R"(
+void main(void){
+	gl_FragColor = gl_Color;
+}
+)";
+
+// A lit source for n lights around the shared light loop. GLSL has no empty
+// arrays, so the 0-light programs keep one unused slot and run the loop zero
+// times.
+std::string lit_source(const char* before_loop, const char* after_loop, const char* normal, size_t n)
+{
+    std::string layout = join_shader_lines((std::string(LIGHT_SLOTS) + before_loop + LIGHT_LOOP + after_loop).c_str());
+    char buf[2048];
+    int array_size = n == 0 ? 1 : int(n);
+    int written = snprintf(buf, sizeof buf, layout.c_str(), array_size, int(n), normal);
+    NOXA_CHECK(written > 0 && size_t(written) < sizeof buf);
+    return buf;
+}
 
 // Prints a shader's or a program's info log when it says anything.
 void print_log(GLuint id, bool is_program)
@@ -66,27 +174,52 @@ GLuint compile_shader(GLenum type, const char* source)
     return shader;
 }
 
-// Fills a lighting template for n lights. GLSL has no empty arrays, so the
-// 0-light programs keep one unused slot and run the loop zero times.
-std::string light_source(const char* source_template, size_t n)
-{
-    char buf[2048];
-    int array_size = n == 0 ? 1 : int(n);
-    int written = snprintf(buf, sizeof buf, source_template, array_size, int(n));
-    NOXA_CHECK(written > 0 && size_t(written) < sizeof buf);
-    return buf;
-}
-
 void load_programs()
 {
     for (size_t n = 0; n <= MAX_LIGHTS; n++) {
-        vertex_lit_programs[n].load(light_source(VERTEX_LIT_TEMPLATE, n).c_str(), TEXTURE_COLOR_FRAGMENT);
-        pixel_lit_programs[n].load(PIXEL_LIT_VERTEX, light_source(PIXEL_LIT_TEMPLATE, n).c_str());
+        ShaderSources vertex_lit = program_sources(PROGRAM_VERTEX_LIT, n);
+        vertex_lit_programs[n].load(vertex_lit.vertex.c_str(), vertex_lit.fragment.c_str());
+        ShaderSources pixel_lit = program_sources(PROGRAM_PIXEL_LIT, n);
+        pixel_lit_programs[n].load(pixel_lit.vertex.c_str(), pixel_lit.fragment.c_str());
     }
-    shadow_program.load(SHADOW_VERTEX, FLAT_COLOR_FRAGMENT);
+    ShaderSources shadow = program_sources(PROGRAM_SHADOW, 0);
+    shadow_program.load(shadow.vertex.c_str(), shadow.fragment.c_str());
 }
 
 }  // namespace
+
+std::string join_shader_lines(const char* code)
+{
+    std::string text;
+    const char* line = code;
+    for (;;) {
+        const char* end = std::strchr(line, '\n');
+        size_t length = end ? size_t(end - line) : std::strlen(line);
+        text.append(line, length);
+        size_t first = std::strspn(line, " \t");
+        if (first < length && line[first] == '#')
+            text += '\n';
+        if (!end)
+            return text;
+        line = end + 1;
+    }
+}
+
+ShaderSources program_sources(ProgramKind kind, size_t lights)
+{
+    NOXA_CHECK(lights <= MAX_LIGHTS);
+    switch (kind) {
+    case PROGRAM_VERTEX_LIT:
+        return {lit_source(VERTEX_LIT_BEFORE_LOOP, VERTEX_LIT_AFTER_LOOP, "n", lights),
+                join_shader_lines(TEXTURE_COLOR_FRAGMENT)};
+    case PROGRAM_PIXEL_LIT:
+        return {join_shader_lines(PIXEL_LIT_VERTEX),
+                lit_source(PIXEL_LIT_BEFORE_LOOP, PIXEL_LIT_AFTER_LOOP, "normal", lights)};
+    case PROGRAM_SHADOW:
+        break;
+    }
+    return {join_shader_lines(SHADOW_VERTEX), join_shader_lines(FLAT_COLOR_FRAGMENT)};
+}
 
 void Program::load(const char* vertex_source, const char* fragment_source)
 {
