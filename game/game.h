@@ -14,6 +14,7 @@
 #include "arena/arena.h"
 #include "audio/sfx.h"
 #include "render/gfx.h"
+#include "render/scene.h"
 #include "video/video.h"
 #include "world/world.h"
 
@@ -108,13 +109,6 @@ struct Walker {
     Material material = {};      // override of the model's "Material"
 };
 
-struct Particle {
-    vec3 pos, velocity;
-    float r, g, b;
-    float alpha;
-    double life;                 // 1 at birth, removed below 0
-};
-
 // ---- game state ----
 
 extern int current_level;         // 0..10, index into compos
@@ -195,6 +189,8 @@ void show_tool_model();
 // game runs.
 struct BotView;
 bool bot_view(BotView* out);
+// What the 3D view shows this frame (game_scene.cpp).
+SceneView scene_view();
 // The nearest object hit by the look ray within limit, with the view model
 // out of the world; *t gets the distance (limit when nothing is hit).
 Object* look_ray(double limit, double* t);

@@ -697,14 +697,8 @@ void run_game()
             if (!paused)
                 update_rules(dt);
 
-            if (quality > 0) {
-                glow_begin();
-                render_scene(1);
-                glow_blur();
-            }
-            render_scene(0);
-            if (quality > 0)
-                glow_compose();
+            SceneView view = scene_view();
+            draw_with_glow(quality, [&view](int glow) { render_scene(view, glow); });
 
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();

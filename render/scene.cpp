@@ -4,9 +4,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
-#include <cstdio>
 
-#include "game/game.h"
 #include "render/gfx.h"
 
 namespace {
@@ -33,33 +31,23 @@ void prepare()
 }
 
 // The big screen shows the video while one plays, else the party design.
-void update_big_screen()
+void update_big_screen(const SceneView& view)
 {
-    Material* m = arena_world.get_material("Material");
+    Material* m = view.screen_material;
     if (!m)
         return;
-    if (screen_video.playing() && screen_video.m_texture.m_id != INVALID_TEXTURE) {
-        m->texture = &screen_video.m_texture;
-        m->light_color = screen_video.m_texture.m_color;
+    if (view.video_frame) {
+        m->texture = view.video_frame;
+        m->light_color = view.video_frame->m_color;
     } else {
         m->texture = design_texture;
         m->light_color = design_texture->m_color;
     }
 }
 
-void draw_compo_text(const Color& pass)
+void draw_screen_text(const Color& pass, const std::string& screen_text, const vec3& at)
 {
-    char text[256];
-    if (compo_timer < 20) {
-        std::snprintf(text, sizeof text, "The compo is over.");
-    } else {
-        const Compo& c = compos[current_level];
-        int n = std::snprintf(text, sizeof text, "%s compo\nstarts in %d minutes\n\n", c.name,
-                              int((compo_timer - 20) / 60));
-        if (compo_timer < 320 && n > 0 && size_t(n) < sizeof text)
-            std::snprintf(text + n, sizeof text - n, "%s",
-                          c.lights ? "Please kill all\naudio and lights!" : "Please kill all audio!");
-    }
+    const char* text = screen_text.c_str();
     // The lines are centred on the screen's middle, so that five of them
     // (the lights reminder) still stay on the screen; trailing empty lines
     // do not count.
@@ -76,7 +64,7 @@ void draw_compo_text(const Color& pass)
     glLoadIdentity();
     // The text floats a little in front of the screen (the hall lies towards
     // +x): in the screen's own plane it would fight the picture for depth.
-    glTranslatef(big_screen_pos.x + SCREEN_TEXT_LIFT, big_screen_pos.y, big_screen_pos.z);
+    glTranslatef(at.x + SCREEN_TEXT_LIFT, at.y, at.z);
     Orientation text_orientation = {{0, 0, 0}, {0, 0, -1}, {0, -1, 0}};
     text_orientation.gl_mult();
     glScalef(0.3f, 0.3f, 1);
@@ -84,7 +72,7 @@ void draw_compo_text(const Color& pass)
     large_font.draw(text);
 }
 
-void draw_smoke(const Color& pass, const Orientation& o, int glow)
+void draw_smoke(const Color& pass, const Orientation& o, const std::vector<Particle>& particles, int glow)
 {
     GLState state;
     state.enable(GL_BLEND);
@@ -111,7 +99,7 @@ void draw_smoke(const Color& pass, const Orientation& o, int glow)
     glEnd();
 }
 
-void draw_bolt(int glow)
+void draw_bolt(double gun_flash, const std::vector<vec3>& bolt_points, int glow)
 {
     GLState state;
     state.enable(GL_BLEND);
@@ -131,16 +119,16 @@ void draw_bolt(int glow)
 
 // The beam's visible light: the cone's stencil count minus the shadow
 // volumes inside it, brightened additively over the whole screen.
-void draw_beam(GLState& outer)
+void draw_beam(const SceneView& view, GLState& outer)
 {
-    double length = flashlight_reach();
+    double length = view.beam_reach();
     Camera beam;
-    beam.pos = view_model.m_pos;
-    beam.orientation = view_model.m_orientation;
+    beam.pos = view.beam_pos;
+    beam.orientation = view.beam_orientation;
     beam.update_frustum(0.15, 0.15, length);
-    World* world = current_world;
-    player.set_world(nullptr);
-    view_model.set_world(nullptr);
+    World* world = view.world;
+    for (Object* o : view.shadowless)
+        o->set_world(nullptr);
 
     outer.enable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -150,19 +138,18 @@ void draw_beam(GLState& outer)
         inner.enable(GL_STENCIL_TEST);
         glStencilFunc(GL_ALWAYS, 0, ~0u);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        draw_beam_cone(length);
+        draw_beam_cone(view.beam_pos, view.beam_orientation, length);
         world->render(beam, DRAW_SHADOW);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         glFrontFace(GL_CW);
-        draw_beam_cone(length);
+        draw_beam_cone(view.beam_pos, view.beam_orientation, length);
         glFrontFace(GL_CCW);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
         inner.enable(GL_BLEND);
         glStencilFunc(GL_NOTEQUAL, 0, ~0u);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        float a = energy > 1 ? 0.2f : float(0.2 * energy);
-        glColor4f(1, 0.9f, 0.7f, a);
+        glColor4f(1, 0.9f, 0.7f, view.beam_alpha);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, 1, 0, 1, -1, 1);
@@ -174,20 +161,18 @@ void draw_beam(GLState& outer)
         glVertex2f(1, 1);
         glVertex2f(0, 1);
         glEnd();
-        view_model.set_world(world);
-        player.set_world(world);
+        for (auto o = view.shadowless.rbegin(); o != view.shadowless.rend(); ++o)
+            (*o)->set_world(world);
     }
 }
 
 }  // namespace
 
-void draw_beam_cone(double length)
+void draw_beam_cone(const vec3& apex, const Orientation& o, double length)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColor4f(1, 1, 1, 1);
-    const Orientation& o = view_model.m_orientation;
-    vec3 apex = view_model.m_pos;
     vec3 tip = apex + o.forward * length;
     vec3 rim[33];
     for (int i = 0; i <= 32; i++) {
@@ -206,24 +191,25 @@ void draw_beam_cone(double length)
     glEnd();
 }
 
-void render_scene(int glow)
+void render_scene(const SceneView& view, int glow)
 {
     prepare();
     const Color pass = glow ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
-    update_big_screen();
+    update_big_screen(view);
 
     GLState outer;
     outer.enable(GL_DEPTH_TEST);
     outer.enable(GL_CULL_FACE);
 
-    double fov = zoomed ? 30 : 45;
+    World* world = view.world;
+    double fov = view.zoomed ? 30 : 45;
     Camera camera;
-    camera.orientation = look_orientation(look_yaw, look_pitch);
-    camera.pos = player.m_pos + eye_offset;
-    if (third_person) {
+    camera.orientation = view.orientation;
+    camera.pos = view.eye;
+    if (view.third_person) {
         vec3 d = camera.orientation.to_world({0, 5, 40});
         double t = 1;
-        current_world->raytrace(camera.pos, d, &t, nullptr, nullptr);
+        world->raytrace(camera.pos, d, &t, nullptr, nullptr);
         camera.pos = camera.pos + d * t;
     }
     double f = fov * M_PI / 180;
@@ -238,12 +224,12 @@ void render_scene(int glow)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    current_world->render(camera, glow);
+    world->render(camera, glow);
 
-    if (!screen_video.playing())
-        draw_compo_text(pass);
+    if (!view.screen_text.empty())
+        draw_screen_text(pass, view.screen_text, view.screen_pos);
 
-    if (current_world == &outer_world) {
+    if (view.sky) {
         glDepthMask(GL_FALSE);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -258,14 +244,14 @@ void render_scene(int glow)
         GLState transparent;
         transparent.enable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        current_world->render(camera, glow | DRAW_TRANSPARENT);
+        world->render(camera, glow | DRAW_TRANSPARENT);
     }
 
     glDepthMask(GL_FALSE);
-    draw_smoke(pass, camera.orientation, glow);
-    if (gun_flash > 0)
-        draw_bolt(glow);
-    if (beam_on && current_tool == TOOL_FLASHLIGHT && energy > 0)
-        draw_beam(outer);
+    draw_smoke(pass, camera.orientation, view.particles, glow);
+    if (view.gun_flash > 0)
+        draw_bolt(view.gun_flash, view.bolt, glow);
+    if (view.beam)
+        draw_beam(view, outer);
     glDepthMask(GL_TRUE);
 }
