@@ -24,7 +24,7 @@ allowed=(
     # Assertions and the pack, clock and screen size: the base of everything.
     "* -> platform/check.h"
     "* -> platform/system.h"
-    # The big screen's countdown reads the ping to the party network.
+    # The end of a game sends the usage report.
     "game -> platform/ping.h"
     # The counter shelves take their models from the game's counter item table.
     "arena/arena.cpp -> game/game.h"
@@ -60,7 +60,7 @@ is_allowed()   # from-file header
 # layering; returns 1 when there is one.
 check_tree()
 {
-    local from header source target edges=0 bad=0
+    local from header source target edge edges=0 bad=0
     local -A counts=()
     while read -r from header; do
         source=${from%%/*}
