@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "arena/arena.h"
+#include "arena/layout.h"
 #include "game/game.h"
 
 std::list<Desk> desks;
@@ -25,8 +26,6 @@ const char* const desk_machines[7] = {"laptop.obj", "laptop2.obj", "pc.obj",    
 // Height of the top of each machine, where a snake lamp can stand; -1: no lamp.
 const double lamp_heights[7] = {-1, -1, 11, 8, -1, 7, -1};
 
-const char* const screen_pictures[5] = {"cs.png", "wow.png", "fr.png", "sorvi.png", "seko.png"};
-const char* const oldskool_pictures[2] = {"second.png", "phenomena.png"};
 
 bool models_prepared = false;      // first desk row of the program run
 bool ring_prepared = false;        // first ring desk of the program run
@@ -105,24 +104,8 @@ void place_shelf(int item, const char* model, vec3 pos, vec3 dir)
 
 void build_shelves()
 {
-    for (int item = 0; item < 4; item++)
-        for (int n = 0; n < 3; n++)
-            place_shelf(item, items[item].model,
-                        {float(-739 + item + 5 * n), float(-124 + 2 * n), float(-176 - 8 * item)}, {2, 1, 0});
-    place_shelf(14, "tray.obj", {-740, -129, -135}, {1, 0, 0});
-    place_shelf(12, "friespile.obj", {-760, -132, -250}, {1, 0, 0});
-    for (int item = 4; item < 8; item++)
-        place_shelf(item, "tap.obj", {-738, -124, float(-165 + 3 * (item - 4))}, {1, 0, 0});
-    for (int item = 8; item < 10; item++)
-        place_shelf(item, items[item].model, {float(-313 - 17 * (item - 8)), -127, float(-517 + 3 * (item - 8))},
-                    {0, 1, 5});
-    for (int item = 10; item < 12; item++)
-        place_shelf(item, items[item].model, {float(-367 - 17 * (item - 10)), -127, float(-508 + 3 * (item - 10))},
-                    {0, 1, 5});
-    place_shelf(14, "tray.obj", {-410, -133, -500}, {1, 0, 0});
-    for (int item = 4; item < 8; item++)
-        place_shelf(item, "tap.obj", {float(-345 - 3 * (item - 4)), -127, -512}, {1, 0, 0});
-    place_shelf(13, "kahvi.obj", {-292, -131, -572}, {1, 0, 0});
+    for (const layout::ShelfSpot& s : layout::shelf_spots())
+        place_shelf(s.item, s.model ? s.model : items[s.item].model, to_vec3(s.pos), to_vec3(s.facing));
 }
 
 void build_ring_desks()
@@ -132,28 +115,25 @@ void build_ring_desks()
         set_emission("chasis1.obj", "Light.002", 0.2);
         ring_prepared = true;
     }
-    for (int xb = 0; xb <= 240; xb += 120)
-        for (int xo = 0; xo <= 70; xo += 35)
-            for (int i = 0; i < 8; i++) {
-                ring_desks.emplace_back();
-                Desk& d = ring_desks.back();
-                d.kind = std::rand();
-                d.pos = {float(xb - 300 + xo), -141, float(490 + 15 * i)};
-                d.yaw = float(PI / 2);
-                if (frand() < 0.5)
-                    d.yaw = float(PI / 2 + PI);
-                Orientation o = look_orientation(d.yaw, 0);
-                place_machine(d, desk_machines[d.kind % 7]);
-                if (d.machine.m_model->get_material("Screen")) {
-                    int p = std::rand() % 5;
-                    d.screen_material =
-                        lit_screen(0.1, get_texture(screen_pictures[p]), 128, p < 3 ? 1 : 2);
-                    d.machine.set_material("Screen", &d.screen_material);
-                }
-                d.machine.set_world(&outer_world);
-                if (frand() < 0.5)
-                    seat_crowd_person(d, o, &outer_world);
-            }
+    for (const layout::Spot& spot : layout::ring_desk_spots()) {
+        ring_desks.emplace_back();
+        Desk& d = ring_desks.back();
+        d.kind = std::rand();
+        d.pos = to_vec3(spot);
+        d.yaw = float(PI / 2);
+        if (frand() < 0.5)
+            d.yaw = float(PI / 2 + PI);
+        Orientation o = look_orientation(d.yaw, 0);
+        place_machine(d, desk_machines[d.kind % 7]);
+        if (d.machine.m_model->get_material("Screen")) {
+            const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[std::rand() % 5];
+            d.screen_material = lit_screen(0.1, get_texture(sheet.name), 128, sheet.columns);
+            d.machine.set_material("Screen", &d.screen_material);
+        }
+        d.machine.set_world(&outer_world);
+        if (frand() < 0.5)
+            seat_crowd_person(d, o, &outer_world);
+    }
 }
 
 }  // namespace
@@ -204,9 +184,7 @@ void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
         } else if (crowd) {
             speaker_spots.push_back(&d);
         }
-        pos.x += float(10 * double(float(std::cos(yaw))));
-        pos.z += float(10 * double(float(std::sin(yaw))));
-        yaw += curve / count;
+        layout::step_desk_row(pos.x, pos.z, yaw, curve, count);
     }
 }
 
@@ -214,7 +192,7 @@ void place_oldskool_row(vec3 pos)
 {
     set_emission("oldskool3.obj", "Light", 0.1);
     const char* models[3] = {"oldskool1.obj", "oldskool2.obj", "oldskool3.obj"};
-    for (int i = 0; i < 4; i++) {
+    for (int i = 0; i < layout::OLDSKOOL_ROW_DESKS; i++) {
         oldskool_desks.emplace_back();
         Desk& d = oldskool_desks.back();
         d.kind = std::rand();
@@ -225,7 +203,8 @@ void place_oldskool_row(vec3 pos)
         Orientation o = look_orientation(d.yaw, 0);
         place_machine(d, models[std::rand() % 3]);
         if (d.machine.m_model->get_material("Screen")) {
-            d.screen_material = lit_screen(0.05, get_texture(oldskool_pictures[std::rand() & 1]), 128, 1);
+            const layout::ScreenSheet& sheet = layout::OLDSKOOL_SHEETS[std::rand() & 1];
+            d.screen_material = lit_screen(0.05, get_texture(sheet.name), 128, sheet.columns);
             d.machine.set_material("Screen", &d.screen_material);
         }
         d.machine.set_world(&outer_world);
@@ -236,7 +215,7 @@ void place_oldskool_row(vec3 pos)
                 place_person(d, o, "personsit", "personsitlowpoly.obj", &outer_world);
             random_person_material(d);
         }
-        pos.x += 13;
+        pos.x += layout::OLDSKOOL_DESK_STEP;
     }
 }
 
@@ -247,7 +226,7 @@ void place_sleeper_row(vec3 start)
         set_emission("nukkujalowpoly.obj", "cloth", 0.05);
         sleepers_prepared = true;
     }
-    for (int i = 0; i < 10; i++) {
+    for (int i = 0; i < layout::SLEEPERS_PER_ROW; i++) {
         sleepers.emplace_back();
         Sleeper& s = sleepers.back();
         s.world = &arena_world;
@@ -256,7 +235,7 @@ void place_sleeper_row(vec3 start)
         s.obj.set_position(start);
         s.obj.set_orientation(look_orientation(PI / 2, 0));
         s.obj.set_model(get_model("sleeper"), get_model("nukkujalowpoly.obj"), {0, 0, 0});
-        start.x += 40;
+        start.x += layout::SLEEPER_STEP;
     }
 }
 
@@ -269,7 +248,7 @@ void build_arena()
     // The art installation in the middle of the floor counts as a desk.
     desks.emplace_back();
     Desk& cylinder = desks.back();
-    cylinder.pos = {30, -194, -265};
+    cylinder.pos = to_vec3(layout::ART_INSTALLATION);
     cylinder.kind = 0;
     cylinder.yaw = 0;
     cylinder.machine.set_model(get_model("cylinder.obj"), nullptr, {0, 0, 0});
@@ -277,35 +256,9 @@ void build_arena()
     cylinder.machine.set_orientation(make_orientation({0, 0, -1}, {0, 1, 0}));
     cylinder.machine.set_world(&arena_world);
 
-    // Floor blocks.
-    const int block_z[] = {-265, -240, -215, -160, -133, -106, -79, -52, -25, 2, 60, 85, 110};
-    for (int x : {-280, -160, -40})
-        for (int z : block_z)
-            place_desk_row(8, true, {float(x), -194, float(z)}, 0, 0);
-    for (int z : {-160, -133, -106, -79, -52, -25, 2})
-        place_desk_row(6, true, {105, -194, float(z)}, 0, 0);
-
-    // Corner stands.
-    for (int i = 0; i < 4; i++) {
-        place_desk_row(10 + i, false,
-                       {float(-380 - 22 * (0.7 * i)), float(-143 + 6 * i), float(130 + 22 * (0.7 * i))}, PI / 4,
-                       -PI / 4);
-        place_desk_row(10 + i, false, {-310, float(-142 + 6 * i), float(-325 - 22 * i)}, PI, -0.3 * PI);
-        place_desk_row(10 + i, false, {40, float(-142 + 6 * i), float(165 + 22 * i)}, 0, -PI / 4);
-        place_desk_row(10 + i, false,
-                       {float(130 + 25 * (0.7 * i)), float(-141 + 6 * i), float(-280 - 25 * (0.7 * i))},
-                       5 * PI / 4, -PI / 4);
-    }
-    // Long side stands.
-    for (int x0 : {-210, -105, 0}) {
-        for (int k = 0; k < 4; k++)
-            place_desk_row(7, false, {float(x0 - 50), float(-143 + 6 * k), float(165 + 23 * k)}, 0, 0);
-        for (int k = 0; k < 4; k++)
-            place_desk_row(7, false, {float(x0), float(-143 + 6 * k), float(-325 - 23 * k)}, PI, 0);
-    }
-    // End stand.
-    for (int k = 0; k < 4; k++)
-        place_desk_row(10, false, {float(225 + 23 * k), float(-139 + 6 * k), -20}, -PI / 2, 0);
+    // The floor blocks and the stands.
+    for (const layout::DeskRow& row : layout::hall_desk_rows())
+        place_desk_row(row.count, row.crowd, to_vec3(row.start), row.yaw, row.curve);
     std::printf("%zd desks\n", desks.size());
     std::fflush(stdout);
 
@@ -326,11 +279,8 @@ void build_arena()
     for (Desk& d : desks)
         desk_switch_on(d);
 
-    // The oldskool corner.
-    for (int j = 0; j < 4; j++)
-        for (int k = 0; k < 3; k++)
-            if (!(k == 2 && j <= 1))
-                place_oldskool_row({float(-430 + 120 * j), -10, float(505 + 43 * k)});
+    for (const layout::Spot& start : layout::oldskool_row_starts())
+        place_oldskool_row(to_vec3(start));
     // The Amiga guy sits at the first oldskool desk.
     Desk& first = oldskool_desks.front();
     Orientation o = look_orientation(first.yaw, 0);

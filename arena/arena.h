@@ -9,9 +9,15 @@
 #include <list>
 #include <vector>
 
+#include "arena/layout.h"
 #include "audio/sfx.h"
 #include "render/gfx.h"
 #include "world/world.h"
+
+constexpr vec3 to_vec3(const layout::Spot& s)
+{
+    return {s.x, s.y, s.z};
+}
 
 struct Desk {
     vec3 pos = {0, 0, 0};       // where the machine stands; speaker base and sound source

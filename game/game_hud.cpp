@@ -13,7 +13,6 @@
 
 namespace {
 
-const vec3 TAPS[3] = {{-590, -190, -440}, {-590, -190, -410}, {-590, -190, -380}};
 const char* const NEED_LABELS[NEED_COUNT] = {"Bladder", "Sleep", "Hygiene", "NOXA success"};
 const Color NEED_COLORS[NEED_COUNT] = {{0.7f, 1, 0, 1}, {0.2f, 0.2f, 1, 1}, {1, 0.2f, 0.7f, 1}, {0.2f, 1, 0.7f, 1}};
 const Color WHITE = {1, 1, 1, 1};
@@ -321,7 +320,7 @@ void throw_water(double x)
     for (int i = 0; i < int(std::floor(x)); i++) {
         double a = frand(), b = frand(), c = frand();
         float g = float(0.4 + 0.3 * c);
-        add_particle({-530, -190, -430}, {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
+        add_particle(to_vec3(layout::STOVE_SMOKE), {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
     }
     heat = std::min(100.0, heat + x);
 }
@@ -364,8 +363,8 @@ void place_pail()
     double t = 40;
     look_ray(40, &t);
     if (holding_pail) {
-        for (const vec3& tap : TAPS)
-            if (length_sq(player.m_pos - tap) < 169) {
+        for (const layout::Spot& tap : layout::SAUNA_TAPS)
+            if (length_sq(player.m_pos - to_vec3(tap)) < 169) {
                 pail_water = 100;
                 play_sound(find_sound((std::rand() & 1) ? "vedenotto2.ogg" : "vedenotto1.ogg"), 1, 1);
                 return;

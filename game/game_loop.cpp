@@ -57,24 +57,30 @@ const Item items[15] = {
 namespace {
 
 // A box as six axis planes: +x, -x, +z, -z, -y, +y.
-Region box(double x0, double x1, double z0, double z1, double y0, double y1)
+Region box(const layout::Box& b)
 {
-    return Region{{{{1, 0, 0}, x0}, {{-1, 0, 0}, -x1}, {{0, 0, 1}, z0}, {{0, 0, -1}, -z1}, {{0, -1, 0}, -y1},
-                   {{0, 1, 0}, y0}}};
+    return Region{{{{1, 0, 0}, b.x0}, {{-1, 0, 0}, -b.x1}, {{0, 0, 1}, b.z0}, {{0, 0, -1}, -b.z1},
+                   {{0, -1, 0}, -b.y1}, {{0, 1, 0}, b.y0}}};
+}
+
+template <size_t N>
+Region planes(const layout::RegionPlane (&p)[N])
+{
+    Region r;
+    for (const layout::RegionPlane& plane : p)
+        r.planes.push_back({{plane.nx, plane.ny, plane.nz}, plane.dist});
+    return r;
 }
 
 }  // namespace
 
-const Region hall_region = {{{{-0.675f, 0.3f, 0.675f}, -510}, {{-0.675f, 0.3f, -0.675f}, -400},
-                             {{0.675f, 0.3f, 0.675f}, -680}, {{0.675f, 0.3f, -0.675f}, -570},
-                             {{0, 0.3f, 0.954f}, -510}, {{0, 0.3f, -0.954f}, -360},
-                             {{-0.954f, 0.3f, 0}, -480}, {{0.954f, 0.3f, 0}, -700}}};
-const Region sauna_region = {{{{-1, 0, 0}, 200}, {{-0.3f, 0, -0.954f}, 390}, {{0, -1, 0}, 160}}};
-const Region burger_region = box(-790, -700, -250, -40, -150, -55);
-const Region pizza_region = box(-450, -260, -560, -480, -150, -55);
-const Region es_region = box(-730, -660, -400, -320, -150, -55);
-const Region battery_region = box(210, 260, -630, -590, -150, -55);
-const Region bench_region = {{{{-1, 0, 0}, 490}, {{0, 0, -1}, 370}, {{0, -1, 0}, 160}}};
+const Region hall_region = planes(layout::HALL_PLANES);
+const Region sauna_region = planes(layout::SAUNA_PLANES);
+const Region burger_region = box(layout::BURGER_BOX);
+const Region pizza_region = box(layout::PIZZA_BOX);
+const Region es_region = box(layout::ES_BOX);
+const Region battery_region = box(layout::BATTERY_BOX);
+const Region bench_region = planes(layout::BENCH_PLANES);
 
 // ---- state ----
 
@@ -137,12 +143,11 @@ std::vector<vec3> bolt_points;
 
 const vec3 eye_offset = {0, 12, 0};
 const vec3 view_model_offset = {2, -3, -6};
-const vec3 big_screen_pos = {-431, -30, -85};
+const vec3 big_screen_pos = to_vec3(layout::BIG_SCREEN);
 
 namespace {
 
-const vec3 TOILETS[2] = {{495, -140, 155}, {530, -140, 45}};
-const vec3 PLAYER_START = {-1070, -137, -230};
+const vec3 TOILETS[2] = {to_vec3(layout::TOILETS[0]), to_vec3(layout::TOILETS[1])};
 
 Material player_material;
 bool mouse_warped = false;       // the pointer was re-centred last frame
@@ -210,11 +215,11 @@ void dress_worlds()
 }
 
 
-void place_character(Object& obj, const char* model, vec3 pos, vec3 facing, World* world)
+void place_character(Object& obj, const layout::Figure& figure, World* world)
 {
-    obj.set_model(get_model(model), nullptr, {0, 0, 0});
-    obj.set_position(pos);
-    obj.set_orientation(make_orientation(facing, {0, 1, 0}));
+    obj.set_model(get_model(figure.model), nullptr, {0, 0, 0});
+    obj.set_position(to_vec3(figure.pos));
+    obj.set_orientation(make_orientation(to_vec3(figure.facing), {0, 1, 0}));
     obj.set_world(world);
 }
 
@@ -228,26 +233,21 @@ void set_up_game(bool first_game)
     show_message(text);
 
     build_arena();
-    const float row_y[6] = {-10, 15, 40, 65, 78, 100};
-    const float north_z[6] = {266, 298, 330, 362, 394, 426};
-    const float south_z[6] = {-422, -454, -486, -518, -550, -582};
-    for (int i = 0; i < 6; i++)
-        place_sleeper_row({-300, row_y[i], north_z[i]});
-    for (int i = 0; i < 6; i++)
-        place_sleeper_row({-300, row_y[i], south_z[i]});
+    for (const layout::Spot& start : layout::sleeper_row_starts())
+        place_sleeper_row(to_vec3(start));
     create_walkers();
     if (first_game)
         set_model_emission("battery.obj", "red", 0.1);
 
-    place_character(security_guy, "securityguy", {-100, -21, -730}, {1, 0, 0}, &outer_world);
-    place_character(standing_person[0], "personstand", {-670, -151, -350}, {-1, 0, 0}, &outer_world);
-    place_character(standing_person[1], "personstand", {230, -151, -630}, {0, 0, 1}, &outer_world);
-    place_character(penguin, "tux", {35, -19, 580}, {0, 0, 1}, &outer_world);
-    place_character(pail, "kiulu.obj", {-515, -192, -390}, {0, 0, 1}, &sauna_world);
-    place_character(stove, "kiuas.obj", {-530, -200, -430}, {0, 0, 1}, &sauna_world);
+    place_character(security_guy, layout::SECURITY_GUY, &outer_world);
+    place_character(standing_person[0], layout::STANDING_PERSONS[0], &outer_world);
+    place_character(standing_person[1], layout::STANDING_PERSONS[1], &outer_world);
+    place_character(penguin, layout::PENGUIN, &outer_world);
+    place_character(pail, layout::PAIL, &sauna_world);
+    place_character(stove, layout::STOVE, &sauna_world);
 
     player.set_model(nullptr, nullptr, {0, 0, 0});
-    player.set_position(PLAYER_START);
+    player.set_position(to_vec3(layout::PLAYER_START));
     player.set_world(current_world);
     player_material = {};
     player_material.diffuse = {float(frand()), float(frand()), float(frand()), 1};

@@ -10,24 +10,6 @@
 
 namespace {
 
-const vec3 waypoints[34] = {
-    {-300, -205, -180}, {-300, -205, 20},  {-180, -205, -180}, {-180, -205, 20},  {-60, -205, -180},
-    {-60, -205, 20},    {60, -205, -180},  {60, -205, 20},     {-360, -160, -240}, {-360, -160, 80},
-    {120, -160, -240},  {120, -160, 80},   {350, -151, 410},   {620, -151, -90},  {450, -151, -440},
-    {-110, -151, -660}, {-610, -151, -510}, {-900, -151, -130}, {-600, -151, 400}, {-130, -151, 470},
-    {360, -21, 390},    {590, -21, 80},    {590, -21, -200},   {390, -21, -500},  {-110, -21, -660},
-    {-600, -21, -540},  {-830, -21, -250}, {-820, -21, 10},    {-640, -21, 370},  {-120, -21, 480},
-    {-700, -151, -520}, {-840, -151, -370}, {-60, -151, -750},  {-140, -151, -750},
-};
-
-const int walker_edges[38][2] = {
-    {0, 1},   {2, 3},   {4, 5},   {6, 7},   {0, 2},   {2, 4},   {4, 6},   {1, 3},   {3, 5},   {5, 7},
-    {0, 8},   {1, 9},   {6, 10},  {7, 11},  {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18},
-    {18, 19}, {19, 12}, {20, 21}, {21, 22}, {22, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28},
-    {28, 29}, {29, 20}, {15, 30}, {30, 31}, {31, 17}, {15, 32}, {32, 33}, {33, 15},
-};
-
-const char* const screen_pictures[5] = {"cs.png", "wow.png", "fr.png", "sorvi.png", "seko.png"};
 const char* const desk_tracks[3] = {"arenapoppt1.ogg", "noxaz.ogg", "vemorock.ogg"};
 Texture* off_texture = nullptr;
 
@@ -92,11 +74,11 @@ void desk_switch_on(Desk& desk)
     } else if (!desk.machine.m_model->get_material("Screen")) {
         desk.machine.set_lit(true);
     } else if (!desk.broken) {
-        int p = std::rand() % 5;
-        desk.screen_material.texture = get_texture(screen_pictures[p]);
+        const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[std::rand() % 5];
+        desk.screen_material.texture = get_texture(sheet.name);
         desk.screen_material.frame = 0;
         desk.screen_material.frames = 128;
-        desk.screen_material.columns = p < 3 ? 1 : 2;
+        desk.screen_material.columns = sheet.columns;
         desk.machine.set_lit(true);
     }
     desk.lamp.set_lit(true);
@@ -132,13 +114,13 @@ void ring_step(double dt)
     if (current_world == &sauna_world && frand() < 10 * dt) {
         double a = frand(), b = frand(), c = frand();
         float g = float(0.4 + 0.3 * c);
-        add_particle({-530, -190, -430}, {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
+        add_particle(to_vec3(layout::STOVE_SMOKE), {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
     }
     if (current_world == &outer_world) {
         if (frand() < 10 * dt) {
             double a = frand(), b = frand(), c = frand();
-            add_particle({-760, -132, -250}, {float((c - 0.5) * 10), float(b * 10), float((a - 0.5) * 10)}, 0, 0, 0,
-                         0.1f);
+            add_particle(to_vec3(layout::GRILL_SMOKE), {float((c - 0.5) * 10), float(b * 10), float((a - 0.5) * 10)},
+                         0, 0, 0, 0.1f);
         }
         double t = ticks / 500.0;
         security_guy.set_time(t);
@@ -175,14 +157,14 @@ void create_walkers()
     for (int i = 0; i < 100; i++) {
         walkers.emplace_back();
         Walker& w = walkers.back();
-        int e = std::rand() % 38;
-        int a = walker_edges[e][0], b = walker_edges[e][1];
+        int e = std::rand() % layout::WALKER_EDGE_COUNT;
+        int a = layout::WALKER_EDGES[e][0], b = layout::WALKER_EDGES[e][1];
         if (!(frand() < 0.5))
             std::swap(a, b);
         w.target = b;
         w.speed = 5 + 10 * frand();
-        w.from = jitter(waypoints[a]);
-        w.to = jitter(waypoints[b]);
+        w.from = jitter(to_vec3(layout::WAYPOINTS[a]));
+        w.to = jitter(to_vec3(layout::WAYPOINTS[b]));
         double len = std::sqrt(length_sq(w.to - w.from));
         w.progress = frand() * len;
         vec3 pos = len > 0 ? w.from + (w.to - w.from) * (w.progress / len) : w.from;
@@ -192,7 +174,7 @@ void create_walkers()
             w.obj.set_model(get_model("person"), get_model("personlowpoly"), {0, 0, 0});
         w.obj.set_position(pos);
         face_leg(w);
-        w.obj.set_world(e < 14 ? &arena_world : &outer_world);
+        w.obj.set_world(e < layout::HALL_EDGES ? &arena_world : &outer_world);
         w.material = {};
         w.material.emission = 0;
         w.material.texture = nullptr;
@@ -208,7 +190,7 @@ void move_walkers(double dt)
         w.progress += dt * w.speed;
         if (w.progress > len) {
             std::vector<int> choices;
-            for (const auto& edge : walker_edges) {
+            for (const auto& edge : layout::WALKER_EDGES) {
                 if (edge[0] == w.target)
                     choices.push_back(edge[1]);
                 else if (edge[1] == w.target)
@@ -218,7 +200,7 @@ void move_walkers(double dt)
             w.target = choices[size_t(std::rand()) % choices.size()];
             w.progress = 0;
             w.from = w.to;
-            w.to = jitter(waypoints[w.target]);
+            w.to = jitter(to_vec3(layout::WAYPOINTS[w.target]));
             face_leg(w);
             len = std::sqrt(length_sq(w.to - w.from));
         }

@@ -1,0 +1,194 @@
+// Where everything of the arena stands: the planes that tell the hall and the
+// sauna from the outer ring, the rows of desks, the oldskool corner, the ring
+// desks, the sleepers, the counter shelves, the toilets, the sauna's taps,
+// pail and stove, the fixed characters, the walkers' paths and the picture
+// sheets of the screens.
+//
+// Both the game and the level generator read these tables, so a table is
+// the one place to move a thing: the game puts it there and the generator
+// builds the floor under it. Plain numbers only; no game or graphics types.
+#pragma once
+
+#include <vector>
+
+namespace layout {
+
+struct Spot {
+    float x, y, z;
+};
+
+// The three meshes a place can lie in.
+enum Area { AREA_HALL, AREA_RING, AREA_SAUNA };
+
+// ---- regions ----
+
+// A player centre is inside a region when n.p >= dist for every plane.
+struct RegionPlane {
+    float nx, ny, nz;
+    double dist;
+};
+
+// The hall: an octagon narrowing upwards. The sauna overrides it; whatever
+// lies in neither is the outer ring.
+inline constexpr RegionPlane HALL_PLANES[8] = {
+    {-0.675f, 0.3f, 0.675f, -510}, {-0.675f, 0.3f, -0.675f, -400}, {0.675f, 0.3f, 0.675f, -680},
+    {0.675f, 0.3f, -0.675f, -570}, {0.0f, 0.3f, 0.954f, -510},     {0.0f, 0.3f, -0.954f, -360},
+    {-0.954f, 0.3f, 0.0f, -480},   {0.954f, 0.3f, 0.0f, -700},
+};
+inline constexpr RegionPlane SAUNA_PLANES[3] = {{-1, 0, 0, 200}, {-0.3f, 0, -0.954f, 390}, {0, -1, 0, 160}};
+// The hot part of the sauna, where the ladle comes out.
+inline constexpr RegionPlane BENCH_PLANES[3] = {{-1, 0, 0, 490}, {0, 0, -1, 370}, {0, -1, 0, 160}};
+
+// Axis-aligned boxes of the ring's shops.
+struct Box {
+    double x0, x1, z0, z1, y0, y1;
+};
+inline constexpr Box BURGER_BOX = {-790, -700, -250, -40, -150, -55};
+inline constexpr Box PIZZA_BOX = {-450, -260, -560, -480, -150, -55};
+inline constexpr Box ES_BOX = {-730, -660, -400, -320, -150, -55};
+inline constexpr Box BATTERY_BOX = {210, 260, -630, -590, -150, -55};
+
+// ---- desks ----
+
+// A row of desks: count desks from start, each DESK_SPACING further along
+// the heading (cos yaw, sin yaw), the heading turning by curve over the row.
+// Crowd rows stand on the hall floor, the others on the stands.
+struct DeskRow {
+    int count;
+    bool crowd;
+    Spot start;
+    double yaw;
+    double curve;
+};
+struct DeskSpot {
+    Spot pos;
+    double yaw;   // the row's heading at this desk
+};
+
+inline constexpr float DESK_SPACING = 10;
+
+// The hall's rows in the order they are furnished: the floor blocks first,
+// then the corner, long side and end stands.
+std::vector<DeskRow> hall_desk_rows();
+// Every desk of a row. The arithmetic (float positions, double heading) is
+// the one the arena is furnished with.
+std::vector<DeskSpot> desk_row_spots(const DeskRow& row);
+// Moves (x, z) to the next desk of a row and turns the heading.
+void step_desk_row(float& x, float& z, double& yaw, double curve, int count);
+
+// The art installation in the middle of the floor; it counts as a desk.
+inline constexpr Spot ART_INSTALLATION = {30, -194, -265};
+
+// The oldskool corner on the ring's upper floor: rows of OLDSKOOL_ROW_DESKS
+// machines, OLDSKOOL_DESK_STEP apart along +x. The Amiga guy sits at the
+// first desk of the first row.
+inline constexpr int OLDSKOOL_ROW_DESKS = 4;
+inline constexpr float OLDSKOOL_DESK_STEP = 13;
+std::vector<Spot> oldskool_row_starts();
+std::vector<Spot> oldskool_spots();
+
+// The ring desks of the lower floor, in the order they are furnished.
+std::vector<Spot> ring_desk_spots();
+
+// ---- sleepers ----
+
+// Rows of SLEEPERS_PER_ROW sleepers, SLEEPER_STEP apart along +x, on the
+// hall's upper stands: the six north rows, then the six south rows.
+inline constexpr int SLEEPERS_PER_ROW = 10;
+inline constexpr float SLEEPER_STEP = 40;
+std::vector<Spot> sleeper_row_starts();
+std::vector<Spot> sleeper_spots();
+
+// ---- counters ----
+
+// One thing on a counter shelf: the counter item it sells, the model it
+// shows (nullptr: the item's own model) and the way it faces.
+struct ShelfSpot {
+    const char* name;
+    int item;
+    const char* model;
+    Spot pos;
+    Spot facing;
+};
+// In the order they are put out.
+std::vector<ShelfSpot> shelf_spots();
+
+// Smoke rises from the burger grill and the sauna stove.
+inline constexpr Spot GRILL_SMOKE = {-760, -132, -250};
+inline constexpr Spot STOVE_SMOKE = {-530, -190, -430};
+
+// ---- fixed places ----
+
+struct Figure {
+    const char* name;
+    const char* model;
+    Spot pos;
+    Spot facing;
+    Area area;
+};
+inline constexpr Figure SECURITY_GUY = {"security guy", "securityguy", {-100, -21, -730}, {1, 0, 0}, AREA_RING};
+inline constexpr Figure STANDING_PERSONS[2] = {
+    {"standing person ES", "personstand", {-670, -151, -350}, {-1, 0, 0}, AREA_RING},
+    {"standing person battery", "personstand", {230, -151, -630}, {0, 0, 1}, AREA_RING},
+};
+inline constexpr Figure PENGUIN = {"penguin", "tux", {35, -19, 580}, {0, 0, 1}, AREA_RING};
+inline constexpr Figure PAIL = {"pail", "kiulu.obj", {-515, -192, -390}, {0, 0, 1}, AREA_SAUNA};
+inline constexpr Figure STOVE = {"stove", "kiuas.obj", {-530, -200, -430}, {0, 0, 1}, AREA_SAUNA};
+
+inline constexpr Spot PLAYER_START = {-1070, -137, -230};
+inline constexpr Spot TOILETS[2] = {{495, -140, 155}, {530, -140, 45}};
+inline constexpr Spot SAUNA_TAPS[3] = {{-590, -190, -440}, {-590, -190, -410}, {-590, -190, -380}};
+// The centre of the big screen on the hall's west wall, and its stage.
+inline constexpr Spot BIG_SCREEN = {-431, -30, -85};
+inline constexpr Spot BIG_SCREEN_STAGE = {-405, -201, -85};
+
+// ---- walkers ----
+
+// The walkers' paths: waypoints joined by edges. The first
+// HALL_WAYPOINTS waypoints and the first HALL_EDGES edges are in the hall,
+// the rest on the outer ring's two floors.
+inline constexpr int WAYPOINT_COUNT = 34;
+inline constexpr int HALL_WAYPOINTS = 12;
+inline constexpr Spot WAYPOINTS[WAYPOINT_COUNT] = {
+    {-300, -205, -180}, {-300, -205, 20},  {-180, -205, -180}, {-180, -205, 20},  {-60, -205, -180},
+    {-60, -205, 20},    {60, -205, -180},  {60, -205, 20},     {-360, -160, -240}, {-360, -160, 80},
+    {120, -160, -240},  {120, -160, 80},   {350, -151, 410},   {620, -151, -90},  {450, -151, -440},
+    {-110, -151, -660}, {-610, -151, -510}, {-900, -151, -130}, {-600, -151, 400}, {-130, -151, 470},
+    {360, -21, 390},    {590, -21, 80},    {590, -21, -200},   {390, -21, -500},  {-110, -21, -660},
+    {-600, -21, -540},  {-830, -21, -250}, {-820, -21, 10},    {-640, -21, 370},  {-120, -21, 480},
+    {-700, -151, -520}, {-840, -151, -370}, {-60, -151, -750},  {-140, -151, -750},
+};
+inline constexpr int WALKER_EDGE_COUNT = 38;
+inline constexpr int HALL_EDGES = 14;
+inline constexpr int WALKER_EDGES[WALKER_EDGE_COUNT][2] = {
+    {0, 1},   {2, 3},   {4, 5},   {6, 7},   {0, 2},   {2, 4},   {4, 6},   {1, 3},   {3, 5},   {5, 7},
+    {0, 8},   {1, 9},   {6, 10},  {7, 11},  {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18},
+    {18, 19}, {19, 12}, {20, 21}, {21, 22}, {22, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28},
+    {28, 29}, {29, 20}, {15, 30}, {30, 31}, {31, 17}, {15, 32}, {32, 33}, {33, 15},
+};
+
+// ---- screens ----
+
+// The animated picture sheets of the desks' screens and how many columns
+// of frames each has.
+struct ScreenSheet {
+    const char* name;
+    int columns;
+};
+inline constexpr ScreenSheet SCREEN_SHEETS[5] = {
+    {"cs.png", 1}, {"wow.png", 1}, {"fr.png", 1}, {"sorvi.png", 2}, {"seko.png", 2}};
+inline constexpr ScreenSheet OLDSKOOL_SHEETS[2] = {{"second.png", 1}, {"phenomena.png", 1}};
+
+// ---- all named places ----
+
+// A place the player or a visitor stands at, with the mesh whose floor must
+// lie at most `drop` below it.
+struct Place {
+    const char* name;
+    Spot pos;
+    Area area;
+    double drop;
+};
+std::vector<Place> places();
+
+}  // namespace layout
