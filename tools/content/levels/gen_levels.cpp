@@ -15,6 +15,8 @@
 
 #include "content/common/content.h"
 
+#include "arena/layout.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -24,79 +26,20 @@ using namespace levels;
 
 namespace {
 
-struct Place {
-    const char* name;
-    V3 p;
-    int world;
-    double drop;   // the surface lies at most this far below p
-};
-
-std::vector<Place> named_places()
+int area_mask(layout::Area area)
 {
-    std::vector<Place> out = {
-        {"player start", V3(-1070, -137, -230), OUTER, 15},
-        {"security guy", V3(-100, -21, -730), OUTER, 1},
-        {"penguin", V3(35, -19, 580), OUTER, 1},
-        {"standing person ES", V3(-670, -151, -350), OUTER, 1},
-        {"standing person battery", V3(230, -151, -630), OUTER, 1},
-        {"toilet 1", V3(495, -140, 155), OUTER, 12},
-        {"toilet 2", V3(530, -140, 45), OUTER, 12},
-        {"burger grill", V3(-760, -132, -250), OUTER, 1},
-        {"burger tray", V3(-740, -129, -135), OUTER, 1},
-        {"pizza tray", V3(-410, -133, -500), OUTER, 1},
-        {"coffee", V3(-292, -131, -572), OUTER, 1},
-        {"pail", V3(-515, -192, -390), SAUNA, 1},
-        {"stove", V3(-530, -200, -430), SAUNA, 1},
-        {"big screen stage", V3(-405, -201, -85), HALL, 1},
-    };
-    for (double z : {-440.0, -410.0, -380.0})
-        out.push_back({"sauna tap", V3(-590, -190, z), SAUNA, 16});
-    for (int item = 0; item < 4; ++item)
-        for (int n = 0; n < 3; ++n)
-            out.push_back({"burger shelf", V3(-739 + item + 5 * n, -124 + 2 * n, -176 - 8 * item), OUTER, 1});
-    for (int i = 0; i < 4; ++i) {
-        out.push_back({"burger tap", V3(-738, -124, -165 + 3 * i), OUTER, 1});
-        out.push_back({"pizza tap", V3(-345 - 3 * i, -127, -512), OUTER, 1});
-    }
-    for (int i = 0; i < 2; ++i) {
-        out.push_back({"pizza slice", V3(-313 - 17 * i, -127, -517 + 3 * i), OUTER, 1});
-        out.push_back({"pizza slice", V3(-367 - 17 * i, -127, -508 + 3 * i), OUTER, 1});
-    }
-    const double hall_wp[12][3] = {{-300, -205, -180}, {-300, -205, 20}, {-180, -205, -180}, {-180, -205, 20},
-                                   {-60, -205, -180},  {-60, -205, 20},  {60, -205, -180},   {60, -205, 20},
-                                   {-360, -160, -240}, {-360, -160, 80}, {120, -160, -240},  {120, -160, 80}};
-    for (const auto& w : hall_wp)
-        out.push_back({"hall waypoint", V3(w[0], w[1], w[2]), HALL, 1});
-    const double ring_wp[22][3] = {
-        {350, -151, 410},  {620, -151, -90},  {450, -151, -440}, {-110, -151, -660}, {-610, -151, -510},
-        {-900, -151, -130}, {-600, -151, 400}, {-130, -151, 470}, {360, -21, 390},    {590, -21, 80},
-        {590, -21, -200},  {390, -21, -500},  {-110, -21, -660}, {-600, -21, -540},   {-830, -21, -250},
-        {-820, -21, 10},   {-640, -21, 370},  {-120, -21, 480},  {-700, -151, -520},  {-840, -151, -370},
-        {-60, -151, -750}, {-140, -151, -750}};
-    for (const auto& w : ring_wp)
-        out.push_back({"ring waypoint", V3(w[0], w[1], w[2]), OUTER, 1});
-    for (const DeskSpot& d : hall_floor_desks())
-        out.push_back({"floor desk", d.pos, HALL, 1});
-    for (const auto& row : hall_stand_rows())
-        for (const DeskSpot& d : row)
-            out.push_back({"stand desk", d.pos, HALL, 1});
-    for (const V3& p : ring_desk_spots())
-        out.push_back({"ring desk", p, OUTER, 1});
-    for (const V3& p : oldskool_spots())
-        out.push_back({"oldskool desk", p, OUTER, 1});
-    for (const V3& p : sleeper_spots())
-        out.push_back({"sleeper", p, HALL, 1});
-    return out;
+    return area == layout::AREA_HALL ? HALL : area == layout::AREA_SAUNA ? SAUNA : OUTER;
 }
 
 int check_places(const RayGrid* grids[8])
 {
     int bad = 0;
-    for (const Place& pl : named_places()) {
+    for (const layout::Place& pl : layout::places()) {
+        V3 p(pl.pos.x, pl.pos.y, pl.pos.z);
         double y;
-        if (!grids[pl.world]->down(pl.p.x, pl.p.y + 0.5, pl.p.z, &y) || y < pl.p.y - pl.drop) {
+        if (!grids[area_mask(pl.area)]->down(p.x, p.y + 0.5, p.z, &y) || y < p.y - pl.drop) {
             if (++bad <= 20)
-                std::fprintf(stderr, "levels: no floor under %s (%.0f, %.0f, %.0f)\n", pl.name, pl.p.x, pl.p.y, pl.p.z);
+                std::fprintf(stderr, "levels: no floor under %s (%.0f, %.0f, %.0f)\n", pl.name, p.x, p.y, p.z);
         }
     }
     return bad;
@@ -135,13 +78,15 @@ void write_views(const Geo& g, const std::string& dir)
         int mask;
         V3 eye, target;
     };
+    const V3 start(layout::PLAYER_START.x, layout::PLAYER_START.y + 12, layout::PLAYER_START.z);
+    const V3 screen(layout::BIG_SCREEN.x, layout::BIG_SCREEN.y, layout::BIG_SCREEN.z);
     const Shot shots[] = {
-        {"view_start.png", OUTER, V3(-1070, -125, -230), V3(-800, -125, -230)},
+        {"view_start.png", OUTER, start, V3(-800, start.y, start.z)},
         {"view_ring_north.png", OUTER, V3(-600, -125, 400), V3(0, -130, 520)},
         {"view_upper.png", OUTER, V3(-600, 5, -540), V3(-100, 0, -700)},
         {"view_burger.png", OUTER, V3(-780, -125, -100), V3(-700, -135, -180)},
         {"view_pizza.png", OUTER, V3(-350, -125, -580), V3(-350, -130, -500)},
-        {"view_hall_floor.png", HALL, V3(100, -180, -85), V3(-431, -30, -85)},
+        {"view_hall_floor.png", HALL, V3(100, -180, screen.z), screen},
         {"view_hall_stands.png", HALL, V3(-300, -180, -85), V3(100, -120, 200)},
         {"view_hall_high.png", HALL, V3(250, 60, -85), V3(-200, -180, -85)},
         {"view_corridor.png", HALL, V3(-550, -135, 50), V3(-300, -150, 50)},

@@ -1,22 +1,14 @@
 #include "content/levels/levels.h"
 
+#include "arena/layout.h"
+
 #include <cmath>
 
 namespace levels {
 
 namespace {
 
-struct RegionPlane {
-    float nx, ny, nz;
-    double dist;
-};
-
-const RegionPlane HALL_PLANES[8] = {
-    {-0.675f, 0.3f, 0.675f, -510}, {-0.675f, 0.3f, -0.675f, -400}, {0.675f, 0.3f, 0.675f, -680},
-    {0.675f, 0.3f, -0.675f, -570}, {0.0f, 0.3f, 0.954f, -510},     {0.0f, 0.3f, -0.954f, -360},
-    {-0.954f, 0.3f, 0.0f, -480},   {0.954f, 0.3f, 0.0f, -700},
-};
-const RegionPlane SAUNA_PLANES[3] = {{-1.0f, 0.0f, 0.0f, 200}, {-0.3f, 0.0f, -0.954f, 390}, {0.0f, -1.0f, 0.0f, 160}};
+using layout::RegionPlane;
 
 bool inside(const RegionPlane* planes, int n, V3 p)
 {
@@ -45,12 +37,39 @@ Poly clip_linear(const Poly& p, double a, double b, double c)
     return out;
 }
 
-const double PI = 3.14159265358979323846;
+V3 v3(const layout::Spot& s)
+{
+    return V3(s.x, s.y, s.z);
+}
+
+std::vector<V3> v3s(const std::vector<layout::Spot>& spots)
+{
+    std::vector<V3> out;
+    for (const layout::Spot& s : spots)
+        out.push_back(v3(s));
+    return out;
+}
+
+std::vector<DeskSpot> hall_rows_spots(bool crowd, std::vector<std::vector<DeskSpot>>* rows)
+{
+    std::vector<DeskSpot> all;
+    for (const layout::DeskRow& row : layout::hall_desk_rows()) {
+        if (row.crowd != crowd)
+            continue;
+        std::vector<DeskSpot> spots;
+        for (const layout::DeskSpot& d : layout::desk_row_spots(row))
+            spots.push_back({v3(d.pos), d.yaw});
+        all.insert(all.end(), spots.begin(), spots.end());
+        if (rows)
+            rows->push_back(spots);
+    }
+    return all;
+}
 
 }  // namespace
 
-bool in_hall_region(V3 p) { return inside(HALL_PLANES, 8, p); }
-bool in_sauna_region(V3 p) { return inside(SAUNA_PLANES, 3, p); }
+bool in_hall_region(V3 p) { return inside(layout::HALL_PLANES, 8, p); }
+bool in_sauna_region(V3 p) { return inside(layout::SAUNA_PLANES, 3, p); }
 
 int world_at(V3 c)
 {
@@ -65,7 +84,7 @@ int world_at(V3 c)
 Poly hall_octagon(double cy)
 {
     Poly p = {{-5000, -5000}, {5000, -5000}, {5000, 5000}, {-5000, 5000}};
-    for (const RegionPlane& r : HALL_PLANES)
+    for (const RegionPlane& r : layout::HALL_PLANES)
         p = clip_linear(p, r.nx, r.nz, r.dist - double(r.ny) * cy);
     return p;
 }
@@ -75,90 +94,23 @@ Poly rect(double x0, double z0, double x1, double z1)
     return {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
 }
 
-std::vector<DeskSpot> desk_row(int count, V3 pos, double yaw, double curve)
-{
-    std::vector<DeskSpot> out;
-    float x = float(pos.x), z = float(pos.z);
-    for (int i = 0; i < count; ++i) {
-        out.push_back({V3(x, pos.y, z), yaw});
-        x += 10 * float(std::cos(yaw));
-        z += 10 * float(std::sin(yaw));
-        yaw += curve / count;
-    }
-    return out;
-}
-
 std::vector<DeskSpot> hall_floor_desks()
 {
-    std::vector<DeskSpot> out;
-    const double zs[13] = {-265, -240, -215, -160, -133, -106, -79, -52, -25, 2, 60, 85, 110};
-    for (double x : {-280.0, -160.0, -40.0})
-        for (double z : zs)
-            for (const DeskSpot& d : desk_row(8, V3(x, -194, z), 0, 0))
-                out.push_back(d);
-    for (int i = 3; i < 10; ++i)
-        for (const DeskSpot& d : desk_row(6, V3(105, -194, zs[i]), 0, 0))
-            out.push_back(d);
-    out.push_back({V3(30, -194, -265), 0});
+    std::vector<DeskSpot> out = hall_rows_spots(true, nullptr);
+    out.push_back({v3(layout::ART_INSTALLATION), 0});
     return out;
 }
 
 std::vector<std::vector<DeskSpot>> hall_stand_rows()
 {
     std::vector<std::vector<DeskSpot>> rows;
-    for (int i = 0; i < 4; ++i) {
-        rows.push_back(desk_row(10 + i, V3(-380 - 22 * (0.7 * i), -143 + 6 * i, 130 + 22 * (0.7 * i)), PI / 4, -PI / 4));
-        rows.push_back(desk_row(10 + i, V3(-310, -142 + 6 * i, -325 - 22 * i), PI, -0.3 * PI));
-        rows.push_back(desk_row(10 + i, V3(40, -142 + 6 * i, 165 + 22 * i), 0, -PI / 4));
-        rows.push_back(desk_row(10 + i, V3(130 + 25 * (0.7 * i), -141 + 6 * i, -280 - 25 * (0.7 * i)), 5 * PI / 4, -PI / 4));
-    }
-    for (double x0 : {-210.0, -105.0, 0.0}) {
-        for (int k = 0; k < 4; ++k)
-            rows.push_back(desk_row(7, V3(x0 - 50, -143 + 6 * k, 165 + 23 * k), 0, 0));
-        for (int k = 0; k < 4; ++k)
-            rows.push_back(desk_row(7, V3(x0, -143 + 6 * k, -325 - 23 * k), PI, 0));
-    }
-    for (int k = 0; k < 4; ++k)
-        rows.push_back(desk_row(10, V3(225 + 23 * k, -139 + 6 * k, -20), -PI / 2, 0));
+    hall_rows_spots(false, &rows);
     return rows;
 }
 
-std::vector<V3> ring_desk_spots()
-{
-    std::vector<V3> out;
-    for (double xb : {0.0, 120.0, 240.0})
-        for (double xo : {0.0, 35.0, 70.0})
-            for (int i = 0; i < 8; ++i)
-                out.push_back(V3(xb - 300 + xo, -141, 490 + 15 * i));
-    return out;
-}
-
-std::vector<V3> oldskool_spots()
-{
-    std::vector<V3> out;
-    for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 3; ++k) {
-            if (k == 2 && j <= 1)
-                continue;
-            for (int i = 0; i < 4; ++i)
-                out.push_back(V3(-430 + 120 * j + 13 * i, -10, 505 + 43 * k));
-        }
-    return out;
-}
-
-std::vector<V3> sleeper_spots()
-{
-    std::vector<V3> out;
-    const double ys[6] = {-10, 15, 40, 65, 78, 100};
-    const double zn[6] = {266, 298, 330, 362, 394, 426};
-    const double zsouth[6] = {-422, -454, -486, -518, -550, -582};
-    for (int r = 0; r < 6; ++r)
-        for (int i = 0; i < 10; ++i) {
-            out.push_back(V3(-300 + 40 * i, ys[r], zn[r]));
-            out.push_back(V3(-300 + 40 * i, ys[r], zsouth[r]));
-        }
-    return out;
-}
+std::vector<V3> ring_desk_spots() { return v3s(layout::ring_desk_spots()); }
+std::vector<V3> oldskool_spots() { return v3s(layout::oldskool_spots()); }
+std::vector<V3> sleeper_spots() { return v3s(layout::sleeper_spots()); }
 
 std::vector<Corridor> corridors()
 {

@@ -3,6 +3,8 @@
 
 #include "content/common/content.h"
 
+#include "arena/layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -181,20 +183,28 @@ void outline(Canvas& cv, const View& v, const Poly& p, Rgba c, double px)
 // Marks of the places the game names, per floor.
 void lower_marks(Canvas& cv, const View& v, double r)
 {
-    tint_rect(cv, v, -790, -250, -700, -40, {255, 150, 40, 255});   // ZAP burger
-    tint_rect(cv, v, -450, -560, -260, -480, {235, 70, 45, 255});   // Kruvo pizza
-    tint_rect(cv, v, -730, -400, -660, -320, {60, 200, 90, 255});   // ES stand
-    tint_rect(cv, v, 210, -630, 260, -590, {240, 220, 40, 255});    // battery stand
-    for (auto p : {std::make_pair(495.0, 155.0), std::make_pair(530.0, 45.0)})
-        cv.disc(v.u(p.first), v.v(p.second), r * 1.3, {70, 130, 255, 255});
+    const struct {
+        const layout::Box& box;
+        Rgba color;
+    } shops[] = {
+        {layout::BURGER_BOX, {255, 150, 40, 255}},   // ZAP burger
+        {layout::PIZZA_BOX, {235, 70, 45, 255}},     // Kruvo pizza
+        {layout::ES_BOX, {60, 200, 90, 255}},        // ES stand
+        {layout::BATTERY_BOX, {240, 220, 40, 255}},  // battery stand
+    };
+    for (const auto& shop : shops)
+        tint_rect(cv, v, shop.box.x0, shop.box.z0, shop.box.x1, shop.box.z1, shop.color);
+    for (const layout::Spot& p : layout::TOILETS)
+        cv.disc(v.u(p.x), v.v(p.z), r * 1.3, {70, 130, 255, 255});
     cv.disc(v.u(-565), v.v(-475), r * 1.3, {0, 200, 200, 255});   // sauna stairs
 }
 
 void upper_marks(Canvas& cv, const View& v, double r)
 {
-    cv.disc(v.u(-100), v.v(-730), r * 1.3, {30, 60, 200, 255});   // security
-    cv.disc(v.u(-430), v.v(515), r * 1.3, {240, 120, 20, 255});   // the Amiga guy's seat
-    cv.disc(v.u(35), v.v(580), r * 1.3, {20, 20, 20, 255});       // penguin
+    const layout::Spot amiga = layout::oldskool_spots().front();
+    cv.disc(v.u(layout::SECURITY_GUY.pos.x), v.v(layout::SECURITY_GUY.pos.z), r * 1.3, {30, 60, 200, 255});
+    cv.disc(v.u(amiga.x), v.v(amiga.z + 10), r * 1.3, {240, 120, 20, 255});   // the Amiga guy's seat
+    cv.disc(v.u(layout::PENGUIN.pos.x), v.v(layout::PENGUIN.pos.z), r * 1.3, {20, 20, 20, 255});
 }
 
 std::vector<uint8_t> ring_picture(const Geo& g, const View& view, int w, int h, bool upper, bool marks, double wall_px)
@@ -243,13 +253,12 @@ void write_layout_pictures(const Geo& g, const std::string& dir)
         outline(cv, v, hall_octagon(-138), {30, 120, 40, 255}, 1);
         // Sauna region boundary on the hall floor (x <= -200).
         cv.line(v.u(-200), v.v(-(390 - 60) / 0.954), v.u(-460), v.v(-(390 - 138) / 0.954), {220, 30, 30, 255}, 2);
-        const double wp[12][2] = {{-300, -180}, {-300, 20}, {-180, -180}, {-180, 20}, {-60, -180}, {-60, 20},
-                                  {60, -180},   {60, 20},   {-360, -240}, {-360, 80}, {120, -240}, {120, 80}};
-        for (const auto& p : wp)
-            cv.disc(v.u(p[0]), v.v(p[1]), 5, {255, 230, 0, 255});
+        for (int i = 0; i < layout::HALL_WAYPOINTS; ++i)
+            cv.disc(v.u(layout::WAYPOINTS[i].x), v.v(layout::WAYPOINTS[i].z), 5, {255, 230, 0, 255});
         for (const V3& s : sleeper_spots())
             cv.disc(v.u(s.x), v.v(s.z), 3, {180, 80, 255, 255});
-        cv.line(v.u(-431), v.v(-185), v.u(-431), v.v(15), {0, 220, 255, 255}, 4);
+        const layout::Spot screen = layout::BIG_SCREEN;
+        cv.line(v.u(screen.x), v.v(screen.z - 100), v.u(screen.x), v.v(screen.z + 100), {0, 220, 255, 255}, 4);
         write_png(dir, "layout_hall.png", cv.png(3));
     }
     View ring = {-1140, -820, 0, 0, 0.5};
@@ -261,10 +270,10 @@ void write_layout_pictures(const Geo& g, const std::string& dir)
         View v = {-700, -520, 0, 0, 3.0};
         Canvas cv(750, 540, {255, 255, 255, 255});
         draw_level(cv, v, g, SAUNA, -260, -150, -200, -170, -205, -150, 1, 2);
-        for (double z : {-440.0, -410.0, -380.0})
-            cv.disc(v.u(-590), v.v(z), 5, {40, 120, 255, 255});
-        cv.disc(v.u(-515), v.v(-390), 6, {255, 200, 0, 255});
-        cv.disc(v.u(-530), v.v(-430), 8, {230, 40, 30, 255});
+        for (const layout::Spot& tap : layout::SAUNA_TAPS)
+            cv.disc(v.u(tap.x), v.v(tap.z), 5, {40, 120, 255, 255});
+        cv.disc(v.u(layout::PAIL.pos.x), v.v(layout::PAIL.pos.z), 6, {255, 200, 0, 255});
+        cv.disc(v.u(layout::STOVE.pos.x), v.v(layout::STOVE.pos.z), 8, {230, 40, 30, 255});
         cv.line(v.u(-490), v.v(-370), v.u(-490), v.v(-520), {200, 30, 200, 255}, 2);
         cv.line(v.u(-490), v.v(-370), v.u(-700), v.v(-370), {200, 30, 200, 255}, 2);
         write_png(dir, "layout_sauna.png", cv.png(3));

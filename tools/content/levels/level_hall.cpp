@@ -407,9 +407,11 @@ void build_corridors(Geo& g)
 
 void build_big_screen(Geo& g)
 {
-    // Screen centred at (-431, -30, -85) facing +x: the viewer's right is -z.
-    g.box(V3(-440, -88, -192), V3(-432, 28, 22), g.mat("screen_frame"));
-    g.quad_picture(V3(-431, -80, 15), V3(-431, -80, -185), V3(-431, 20, -185), V3(-431, 20, 15), g.mat("Material"));
+    // Screen facing +x: the viewer's right is -z.
+    const V3 c(layout::BIG_SCREEN.x, layout::BIG_SCREEN.y, layout::BIG_SCREEN.z);
+    g.box(V3(c.x - 9, c.y - 58, c.z - 107), V3(c.x - 1, c.y + 58, c.z + 107), g.mat("screen_frame"));
+    g.quad_picture(V3(c.x, c.y - 50, c.z + 100), V3(c.x, c.y - 50, c.z - 100), V3(c.x, c.y + 50, c.z - 100),
+                   V3(c.x, c.y + 50, c.z + 100), g.mat("Material"));
     // A low stage (one step) under it with the DJ's desk, speaker stacks
     // beside it.
     g.box(V3(-440, -205, -176), V3(-395, -201, -2), g.mat("stage"), 4);

@@ -76,15 +76,18 @@ void build_room(Geo& g)
     bench(g, -500, -410, X1, Z1, -180);
     bench(g, -600, -372, -525, Z1, -195);
     int stone = g.mat("stone");
-    g.box(V3(-545, FLOOR, Z0), V3(-515, -200, -415), stone, 0, 8);
+    // The stove stands on its base.
+    const V3 stove(layout::STOVE.pos.x, layout::STOVE.pos.y, layout::STOVE.pos.z);
+    g.box(V3(stove.x - 15, FLOOR, Z0), V3(stove.x + 15, stove.y, stove.z + 15), stone, 0, 8);
     for (int i = 0; i < 6; ++i) {
-        double x = -543 + 5 * i;
-        g.box(V3(x, -200, -417), V3(x + 3, -198, -415), stone);
+        double x = stove.x - 13 + 5 * i;
+        g.box(V3(x, stove.y, stove.z + 13), V3(x + 3, stove.y + 2, stove.z + 15), stone);
         g.box(V3(x, -200, Z0), V3(x + 3, -198, Z0 + 2), stone);
     }
     // The three taps on pipes at the washing place.
     int metal = g.mat("metal");
-    for (double z : {-440.0, -410.0, -380.0}) {
+    for (const layout::Spot& tap : layout::SAUNA_TAPS) {
+        double z = tap.z;
         g.box(V3(-601, FLOOR, z - 1), V3(-599, CEIL, z + 1), metal);
         g.box(V3(-599, -192, z - 1.5), V3(-595, -189, z + 1.5), metal);
     }

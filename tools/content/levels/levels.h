@@ -6,11 +6,13 @@
 // floor -21, upper ceiling 61, sauna floor -205 under a ceiling of -158.
 // The game puts the player into the world whose region holds his centre
 // (13 above the floor): the hall region first, the sauna region overriding
-// it, otherwise the outer ring. The functions below repeat those planes so
-// that the builders and the checks agree with the game.
+// it, otherwise the outer ring. The functions below read those planes from
+// the arena's layout (arena/layout.h), as the game does.
 #pragma once
 
 #include "content/levels/level_geo.h"
+
+#include "arena/layout.h"
 
 #include <string>
 #include <vector>
@@ -34,11 +36,10 @@ struct DeskSpot {
     V3 pos;
     double yaw;     // the row's heading: rows run along (cos yaw, sin yaw)
 };
-// The rows of place_desk_row: count desks from pos, turning by curve in all.
-std::vector<DeskSpot> desk_row(int count, V3 pos, double yaw, double curve);
 
-// Every desk of the hall's floor rows, of the stands, the ring desks and the
-// oldskool desks (positions only), and the named places of the game.
+// The arena's layout tables in the generator's terms: every desk of the
+// hall's floor rows (the art installation last), of the stands, the ring
+// desks and the oldskool desks (positions only), and the sleepers.
 std::vector<DeskSpot> hall_floor_desks();
 std::vector<std::vector<DeskSpot>> hall_stand_rows();   // one entry per row
 std::vector<V3> ring_desk_spots();
