@@ -178,6 +178,16 @@ public:
     // Only for objects in a world.
     void advance(double dt, double rad);
 
+    // One pass of advance, in its two halves. sweep gives the part of the
+    // motion rem (at most one unit of it) that the sphere can take before it
+    // first touches a face not in exclude. respond answers every face the
+    // sphere touches now and that is not in exclude yet: each goes into
+    // exclude, rem loses its part into the face, and the velocity gets
+    // friction (once per advance, through *friction_done), the bounce and the
+    // push-out; a face below the sphere sets m_on_ground.
+    vec3 sweep(const vec3& rem, double rad, const CollFaceSet& exclude) const;
+    void respond(double dt, double rad, vec3* rem, CollFaceSet* exclude, bool* friction_done);
+
     // Frustum test of the bounding sphere; true at most once per frame stamp.
     bool visible(const Camera& camera, size_t frame);
     void render(const Camera& camera, int flags, size_t frame, const Color& ambient);

@@ -116,6 +116,65 @@ bool Object::raytrace(const vec3& origin, const vec3& dir, double* t) const
 
 // ---- motion ----
 
+vec3 Object::sweep(const vec3& rem, double rad, const CollFaceSet& exclude) const
+{
+    double len = std::sqrt(length_sq(rem));
+    double s = len >= 1 ? 1 / len : 1;
+    vec3 step = rem * s;
+    // Stop where the sphere first touches a face it has not met yet.
+    std::list<const CollFace*> ahead;
+    if (m_world->find_collisions(m_pos + step, rad, exclude, &ahead)) {
+        double lo = 0, hi = s, eps = 0.001 * s;
+        while (hi - lo > eps) {
+            double mid = 0.5 * (lo + hi);
+            vec3 probe = m_pos + rem * mid;
+            bool touching = false;
+            for (const CollFace* face : ahead)
+                if (touches(face, probe, rad)) {
+                    touching = true;
+                    break;
+                }
+            (touching ? hi : lo) = mid;
+        }
+        step = rem * hi;
+    }
+    return step;
+}
+
+void Object::respond(double dt, double rad, vec3* rem, CollFaceSet* exclude, bool* friction_done)
+{
+    std::list<const CollFace*> contacts;
+    m_world->find_collisions(m_pos, rad, *exclude, &contacts);
+    for (const CollFace* face : contacts) {
+        vec3 w;
+        if (!face->sphere_contact(m_pos, &w, rad))
+            NOXA_CHECK(0);
+        exclude->insert(face);
+        double j = std::sqrt(length_sq(w));
+        // A centre exactly on the face gives no direction to respond in;
+        // the face still counts as answered.
+        if (j == 0)
+            continue;
+        vec3 n = w * (1 / j);
+
+        double d = dot(*rem, n);
+        if (d < 0)
+            *rem = *rem - n * d;
+
+        double vn = dot(m_velocity, n);
+        if (vn < 1e-4 && !*friction_done) {
+            m_velocity = m_velocity - m_velocity * (5 * dt);
+            *friction_done = true;
+            vn = dot(m_velocity, n);
+        }
+        if (vn < 0)
+            m_velocity = m_velocity - n * (1.1 * vn);
+        m_velocity = m_velocity + n * ((rad - j) * 100 * dt);
+        if (n.y > 0.2)
+            m_on_ground = true;
+    }
+}
+
 void Object::advance(double dt, double rad)
 {
     NOXA_CHECK(m_world != __null);
@@ -127,63 +186,12 @@ void Object::advance(double dt, double rad)
     vec3 rem = m_velocity * dt;   // motion still to do, world units
     bool friction_done = false;
     for (int passes = MAX_PASSES + 1; --passes > 0;) {
-        double len_sq = length_sq(rem);
-        if (len_sq <= 1e-12)
+        if (length_sq(rem) <= 1e-12)
             break;
-        double len = std::sqrt(len_sq);
-        double s = len >= 1 ? 1 / len : 1;
-        vec3 step = rem * s;
-
-        // Stop where the sphere first touches a face it has not met yet.
-        std::list<const CollFace*> ahead;
-        if (m_world->find_collisions(m_pos + step, rad, exclude, &ahead)) {
-            double lo = 0, hi = s, eps = 0.001 * s;
-            while (hi - lo > eps) {
-                double mid = 0.5 * (lo + hi);
-                vec3 probe = m_pos + rem * mid;
-                bool touching = false;
-                for (const CollFace* face : ahead)
-                    if (touches(face, probe, rad)) {
-                        touching = true;
-                        break;
-                    }
-                (touching ? hi : lo) = mid;
-            }
-            step = rem * hi;
-        }
+        vec3 step = sweep(rem, rad, exclude);
         m_pos = m_pos + step;
         rem = rem - step;
-
-        std::list<const CollFace*> contacts;
-        m_world->find_collisions(m_pos, rad, exclude, &contacts);
-        for (const CollFace* face : contacts) {
-            vec3 w;
-            if (!face->sphere_contact(m_pos, &w, rad))
-                NOXA_CHECK(0);
-            exclude.insert(face);
-            double j = std::sqrt(length_sq(w));
-            // A centre exactly on the face gives no direction to respond in;
-            // the face still counts as answered.
-            if (j == 0)
-                continue;
-            vec3 n = w * (1 / j);
-
-            double d = dot(rem, n);
-            if (d < 0)
-                rem = rem - n * d;
-
-            double vn = dot(m_velocity, n);
-            if (vn < 1e-4 && !friction_done) {
-                m_velocity = m_velocity - m_velocity * (5 * dt);
-                friction_done = true;
-                vn = dot(m_velocity, n);
-            }
-            if (vn < 0)
-                m_velocity = m_velocity - n * (1.1 * vn);
-            m_velocity = m_velocity + n * ((rad - j) * 100 * dt);
-            if (n.y > 0.2)
-                m_on_ground = true;
-        }
+        respond(dt, rad, &rem, &exclude, &friction_done);
     }
 
     if (m_model) {

@@ -296,4 +296,64 @@ TEST(WorldMotion, ObjectWithModelIsFiledAgainAfterTheMove)
     obj.set_world(nullptr);
 }
 
+// The two halves of a pass on their own: the sweep takes at most one unit
+// and stops at the first face not answered yet; the response answers each
+// touching face once.
+TEST(WorldMotion, SweepStopsAtTheFirstNewFace)
+{
+    LeafWorld w(wall_faces(1.5f));
+    Object obj;
+    obj.set_world(&w.world);
+    struct Case {
+        vec3 rem;
+        bool wall_answered;
+        double expect_x;
+    };
+    const Case cases[] = {
+        {{5, 0, 0}, false, 0.5},    // one unit ahead would touch: stop half a unit on
+        {{5, 0, 0}, true, 1.0},     // an answered wall no longer stops it: one unit
+        {{0.2f, 0, 0}, false, 0.2}, // a short move ends before the wall
+        {{-5, 0, 0}, false, -1.0},  // away from the wall: one unit
+    };
+    for (const Case& c : cases) {
+        CollFaceSet exclude;
+        if (c.wall_answered)
+            for (const CollFace& f : w.world.m_root.model.m_frames[0].collfaces)
+                exclude.insert(&f);
+        vec3 step = obj.sweep(c.rem, 1, exclude);
+        EXPECT_NEAR(step.x, c.expect_x, 0.002) << c.rem.x << " answered " << c.wall_answered;
+        EXPECT_EQ(step.y, 0);
+        EXPECT_EQ(obj.m_pos.x, 0);   // the sweep only measures
+    }
+    obj.set_world(nullptr);
+}
+
+TEST(WorldMotion, ResponseAnswersEachFaceOnce)
+{
+    LeafWorld w(big_floor());
+    Object obj;
+    obj.set_world(&w.world);
+    obj.set_position({0, 0.9f, 0});   // 0.1 into the floor
+    obj.add_velocity({3, -10, 0});
+    vec3 rem = {0.5f, -1, 0};
+    CollFaceSet exclude;
+    bool friction_done = false;
+    obj.respond(0.1, 1, &rem, &exclude, &friction_done);
+    // Friction halves the velocity (5 x 0.1), the bounce turns the inward
+    // -5 into +0.5, the push-out adds 0.1 x 100 x 0.1.
+    EXPECT_NEAR(obj.m_velocity.x, 1.5, 1e-4);
+    EXPECT_NEAR(obj.m_velocity.y, 1.5, 1e-4);
+    EXPECT_NEAR(rem.x, 0.5, 1e-6);
+    EXPECT_NEAR(rem.y, 0, 1e-6);
+    EXPECT_TRUE(obj.m_on_ground);
+    EXPECT_TRUE(friction_done);
+    EXPECT_EQ(exclude.size(), 1u);
+    // Answered: a second response changes nothing.
+    obj.m_on_ground = false;
+    obj.respond(0.1, 1, &rem, &exclude, &friction_done);
+    EXPECT_NEAR(obj.m_velocity.y, 1.5, 1e-4);
+    EXPECT_FALSE(obj.m_on_ground);
+    obj.set_world(nullptr);
+}
+
 }  // namespace
