@@ -127,7 +127,7 @@ void build_ring_desks()
         place_machine(d, desk_machines[d.kind % 7]);
         if (d.machine.m_model->get_material("Screen")) {
             const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[std::rand() % 5];
-            d.screen_material = lit_screen(0.1, get_texture(sheet.name), 128, sheet.columns);
+            d.screen_material = lit_screen(0.1, get_texture(sheet.name), layout::SCREEN_FRAMES, sheet.columns);
             d.machine.set_material("Screen", &d.screen_material);
         }
         d.machine.set_world(&outer_world);
@@ -204,7 +204,7 @@ void place_oldskool_row(vec3 pos)
         place_machine(d, models[std::rand() % 3]);
         if (d.machine.m_model->get_material("Screen")) {
             const layout::ScreenSheet& sheet = layout::OLDSKOOL_SHEETS[std::rand() & 1];
-            d.screen_material = lit_screen(0.05, get_texture(sheet.name), 128, sheet.columns);
+            d.screen_material = lit_screen(0.05, get_texture(sheet.name), layout::SCREEN_FRAMES, sheet.columns);
             d.machine.set_material("Screen", &d.screen_material);
         }
         d.machine.set_world(&outer_world);

@@ -169,8 +169,9 @@ inline constexpr int WALKER_EDGES[WALKER_EDGE_COUNT][2] = {
 
 // ---- screens ----
 
-// The animated picture sheets of the desks' screens and how many columns
-// of frames each has.
+// The animated picture sheets of the desks' screens: SCREEN_FRAMES cells,
+// cell f at column f / rows, row f % rows (rows = SCREEN_FRAMES / columns).
+inline constexpr int SCREEN_FRAMES = 128;
 struct ScreenSheet {
     const char* name;
     int columns;
@@ -178,6 +179,16 @@ struct ScreenSheet {
 inline constexpr ScreenSheet SCREEN_SHEETS[5] = {
     {"cs.png", 1}, {"wow.png", 1}, {"fr.png", 1}, {"sorvi.png", 2}, {"seko.png", 2}};
 inline constexpr ScreenSheet OLDSKOOL_SHEETS[2] = {{"second.png", 1}, {"phenomena.png", 1}};
+
+// ---- minimap ----
+
+// The minimap pictures of the ring's lower and upper floor: pixel (u, v) of
+// world (x, z), north (+z) down.
+struct MapView {
+    double x_at, z_at, u_at, v_at, scale;
+};
+inline constexpr MapView MINIMAP = {190, -330, 1243, 340, 0.6876};
+inline constexpr int MINIMAP_WIDTH = 2048, MINIMAP_HEIGHT = 1024;
 
 // ---- all named places ----
 

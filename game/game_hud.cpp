@@ -72,7 +72,8 @@ void draw_minimap()
 {
     const vec3& p = player.m_pos;
     Texture* map = tex(p.y > -55 ? "map2.png" : "map1.png");
-    double u = (p.x - 190) * 0.6876 + 1243, v = (p.z + 330) * 0.6876 + 340;
+    const layout::MapView& m = layout::MINIMAP;
+    double u = (p.x - m.x_at) * m.scale + m.u_at, v = (p.z - m.z_at) * m.scale + m.v_at;
     double uc = std::min(1920.0, std::max(128.0, u)), vc = std::min(896.0, std::max(128.0, v));
     GLState state;
     state.enable(GL_BLEND);
@@ -86,7 +87,7 @@ void draw_minimap()
         double a0 = i * M_PI / 16, a1 = (i + 1) * M_PI / 16;
         double pts[3][2] = {{0, 0}, {128 * std::cos(a0), 128 * std::sin(a0)}, {128 * std::cos(a1), 128 * std::sin(a1)}};
         for (auto& q : pts) {
-            glTexCoord2f(float((q[0] + uc) / 2048), float((q[1] + vc) / 1024));
+            glTexCoord2f(float((q[0] + uc) / layout::MINIMAP_WIDTH), float((q[1] + vc) / layout::MINIMAP_HEIGHT));
             glVertex2f(float(q[0]), float(q[1]));
         }
     }

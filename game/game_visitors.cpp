@@ -77,7 +77,7 @@ void desk_switch_on(Desk& desk)
         const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[std::rand() % 5];
         desk.screen_material.texture = get_texture(sheet.name);
         desk.screen_material.frame = 0;
-        desk.screen_material.frames = 128;
+        desk.screen_material.frames = layout::SCREEN_FRAMES;
         desk.screen_material.columns = sheet.columns;
         desk.machine.set_lit(true);
     }

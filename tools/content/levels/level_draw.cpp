@@ -94,7 +94,8 @@ struct View {
     double v(double z) const { return (z - z_at) * scale + v_at; }
 };
 
-const View MINIMAP = {190, -330, 1243, 340, 0.6876};
+const View MINIMAP = {layout::MINIMAP.x_at, layout::MINIMAP.z_at, layout::MINIMAP.u_at, layout::MINIMAP.v_at,
+                      layout::MINIMAP.scale};
 
 Rgba base_colour(const std::string& m)
 {
@@ -239,7 +240,7 @@ void write_png(const std::string& dir, const std::string& name, const std::vecto
 
 std::vector<uint8_t> draw_minimap(const Geo& g, bool upper)
 {
-    return ring_picture(g, MINIMAP, 2048, 1024, upper, true, 2.5);
+    return ring_picture(g, MINIMAP, layout::MINIMAP_WIDTH, layout::MINIMAP_HEIGHT, upper, true, 2.5);
 }
 
 void write_layout_pictures(const Geo& g, const std::string& dir)
@@ -274,8 +275,10 @@ void write_layout_pictures(const Geo& g, const std::string& dir)
             cv.disc(v.u(tap.x), v.v(tap.z), 5, {40, 120, 255, 255});
         cv.disc(v.u(layout::PAIL.pos.x), v.v(layout::PAIL.pos.z), 6, {255, 200, 0, 255});
         cv.disc(v.u(layout::STOVE.pos.x), v.v(layout::STOVE.pos.z), 8, {230, 40, 30, 255});
-        cv.line(v.u(-490), v.v(-370), v.u(-490), v.v(-520), {200, 30, 200, 255}, 2);
-        cv.line(v.u(-490), v.v(-370), v.u(-700), v.v(-370), {200, 30, 200, 255}, 2);
+        // The benches' part: x <= -490, z <= -370.
+        const double bx = -layout::BENCH_PLANES[0].dist, bz = -layout::BENCH_PLANES[1].dist;
+        cv.line(v.u(bx), v.v(bz), v.u(bx), v.v(-520), {200, 30, 200, 255}, 2);
+        cv.line(v.u(bx), v.v(bz), v.u(-700), v.v(bz), {200, 30, 200, 255}, 2);
         write_png(dir, "layout_sauna.png", cv.png(3));
     }
 }

@@ -161,11 +161,12 @@ void HallField::cell_at(double x, double z, double* h, int* kind) const
                     }
         return;
     }
-    // Upper stands where the sleepers lie: 32-unit steps.
-    const double ys[6] = {-10, 15, 40, 65, 78, 100};
+    // Upper stands where the sleepers lie: one step per sleeper row (32
+    // deep), at the row's height.
+    static const std::vector<layout::Spot> rows = layout::sleeper_row_starts();
     if (x >= -335 && x <= 95 && (z > 262 || z < -420)) {
         int i = z > 0 ? int(std::floor((z - 250) / 32)) : int(std::floor((-406 - z) / 32));
-        *h = ys[std::clamp(i, 0, 5)];
+        *h = rows[size_t(std::clamp(i, 0, 5))].y;
         *kind = K_UPPER;
         return;
     }

@@ -281,28 +281,40 @@ void cabin(Geo& g, double x0, double z0, double x1, double z1, V3 open)
 
 void build_toilets(Geo& g)
 {
-    cabin(g, 505, 135, 545, 175, V3(-1, 0, 0));   // toilet point (495, 155)
-    cabin(g, 510, -5, 550, 35, V3(0, 0, 1));      // toilet point (530, 45)
+    // 40 x 40 cabins, their centres 30 behind the toilet points.
+    const V3 opens[2] = {V3(-1, 0, 0), V3(0, 0, 1)};
+    for (int i = 0; i < 2; ++i) {
+        V3 c = V3(layout::TOILETS[i].x, 0, layout::TOILETS[i].z) - opens[i] * 30.0;
+        cabin(g, c.x - 20, c.z - 20, c.x + 20, c.z + 20, opens[i]);
+    }
 }
 
 void build_tables(Geo& g)
 {
     int top = g.mat("counter"), metal = g.mat("metal");
-    for (double x : {-300.0, -265.0, -230.0, -180.0, -145.0, -110.0, -60.0, -25.0, 10.0}) {
-        g.box(V3(x - 6, -143, 483), V3(x + 6, -141, 602), top);
-        for (double z : {484.0, 541.0, 599.0})
-            g.box(V3(x - 5.5, LOW, z), V3(x + 5.5, -143, z + 1.5), metal, 4);
+    // One long table under each column of ring desks (they run along +z).
+    std::vector<V3> ring = ring_desk_spots();
+    for (size_t i = 0; i < ring.size();) {
+        size_t j = i;
+        while (j + 1 < ring.size() && ring[j + 1].x == ring[i].x)
+            ++j;
+        double x = ring[i].x, y = ring[i].y, z0 = ring[i].z - 7, z1 = ring[j].z + 7;
+        g.box(V3(x - 6, y - 2, z0), V3(x + 6, y, z1), top);
+        for (double z : {z0 + 1, (z0 + z1) * 0.5 - 1.5, z1 - 3})
+            g.box(V3(x - 5.5, LOW, z), V3(x + 5.5, y - 2, z + 1.5), metal, 4);
+        i = j + 1;
     }
-    for (int j = 0; j < 4; ++j)
-        for (int k = 0; k < 3; ++k) {
-            if (k == 2 && j <= 1)
-                continue;
-            double x = -430 + 120 * j, z = 505 + 43 * k;
-            g.box(V3(x - 7, -12, z - 7), V3(x + 46, -10, z + 7), top);
-            for (double px : {x - 6, x + 19, x + 44})
-                g.box(V3(px, UP, z - 6), V3(px + 1.5, -12, z + 6), metal, 4);
-        }
-    g.box(V3(20, UP, 565), V3(50, -19, 595), g.mat("stone"));   // the penguin's podium
+    // And under each row of the oldskool corner (they run along +x).
+    for (const layout::Spot& start : layout::oldskool_row_starts()) {
+        double x = start.x, y = start.y, z = start.z;
+        double x1 = x + (layout::OLDSKOOL_ROW_DESKS - 1) * double(layout::OLDSKOOL_DESK_STEP) + 7;
+        g.box(V3(x - 7, y - 2, z - 7), V3(x1, y, z + 7), top);
+        for (double px : {x - 6, (x - 7 + x1) * 0.5 - 0.5, x1 - 2})
+            g.box(V3(px, UP, z - 6), V3(px + 1.5, y - 2, z + 6), metal, 4);
+    }
+    // The penguin's podium.
+    const V3 penguin(layout::PENGUIN.pos.x, layout::PENGUIN.pos.y, layout::PENGUIN.pos.z);
+    g.box(V3(penguin.x - 15, UP, penguin.z - 15), V3(penguin.x + 15, penguin.y, penguin.z + 15), g.mat("stone"));
     // Jill's cafe on the upper floor: tables and its sign on the hall wall.
     for (double z : {-140.0, -100.0, -60.0, -20.0})
         g.box(V3(-776, UP, z - 6), V3(-764, -9, z + 6), top);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace tex {
 
@@ -776,6 +778,18 @@ void draw_party_logo(Image& img, float cx, float baseline, float size)
     img.draw_image(colored, ox, oy);
 }
 
+// The game shows each sheet with the columns the arena's layout names.
+static int sheet_columns(const char* name)
+{
+    for (const layout::ScreenSheet& s : layout::SCREEN_SHEETS)
+        if (std::string(s.name) == name)
+            return s.columns;
+    for (const layout::ScreenSheet& s : layout::OLDSKOOL_SHEETS)
+        if (std::string(s.name) == name)
+            return s.columns;
+    throw std::runtime_error(std::string("no screen sheet ") + name + " in the layout");
+}
+
 void make_screen_textures(Output& out)
 {
     out.write("design.png", make_design(), 3);
@@ -783,8 +797,8 @@ void make_screen_textures(Output& out)
     out.write("bsod.png", make_bsod(), 3);
     out.write("broken.png", make_broken(), 3);
 
-    out.write("cs.png", make_sheet(64, 64, 1, draw_shooter), 3);
-    out.write("wow.png", make_sheet(64, 64, 1, draw_rpg), 3);
+    out.write("cs.png", make_sheet(64, 64, sheet_columns("cs.png"), draw_shooter), 3);
+    out.write("wow.png", make_sheet(64, 64, sheet_columns("wow.png"), draw_rpg), 3);
     int base = 0;
     Image scroller = text_image(FONT_SANS_BOLD, 11, "   HARMONA 2013  *  GREETINGS TO EVERY CODER, GRAPHICIAN AND MUSICIAN IN THE HALL  *",
                                 rgb(1, 1, 1), 0, &base);
@@ -794,14 +808,14 @@ void make_screen_textures(Output& out)
             Rgba g = palette(float(y) / scroller.height(), hex(0xffffff), hex(0x80f0ff), hex(0x3080ff));
             scroller.set(x, y, Rgba{g.r, g.g, g.b, c.a});
         }
-    out.write("fr.png", make_sheet(64, 64, 1, [&](Image& cell, int f) { draw_newschool(cell, f, scroller); }), 3);
-    out.write("sorvi.png", make_sheet(64, 64, 2, draw_plasma), 3);
-    out.write("seko.png", make_sheet(64, 64, 2, draw_tunnel), 3);
+    out.write("fr.png", make_sheet(64, 64, sheet_columns("fr.png"), [&](Image& cell, int f) { draw_newschool(cell, f, scroller); }), 3);
+    out.write("sorvi.png", make_sheet(64, 64, sheet_columns("sorvi.png"), draw_plasma), 3);
+    out.write("seko.png", make_sheet(64, 64, sheet_columns("seko.png"), draw_tunnel), 3);
 
     Image scroller8 = text_image(FONT_MONO_BOLD, 9, "  HARMONA 2013 - THE PARTY IS ON - PRESS PLAY ON TAPE -", rgb(1, 1, 1), 0, &base);
     Image logo8 = text_image(FONT_SANS_BOLD, 9, "HARMONA", rgb(1, 1, 1), 0, &base);
-    out.write("second.png", make_sheet(64, 64, 1, [&](Image& cell, int f) { draw_intro8(cell, f, scroller8, logo8); }), 3);
-    out.write("phenomena.png", make_sheet(64, 64, 1, draw_intro16), 3);
+    out.write("second.png", make_sheet(64, 64, sheet_columns("second.png"), [&](Image& cell, int f) { draw_intro8(cell, f, scroller8, logo8); }), 3);
+    out.write("phenomena.png", make_sheet(64, 64, sheet_columns("phenomena.png"), draw_intro16), 3);
 }
 
 }  // namespace tex

@@ -5,6 +5,8 @@
 #include "raster.h"
 #include "text.h"
 
+#include "arena/layout.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -37,9 +39,9 @@ private:
 Image preview_of(const Image& img);
 void write_contact_sheet(const std::vector<Preview>& previews, const std::string& path);
 
-// Animation sheets of the desk screens: 128 cells, cell f at column
-// f / rows, row f % rows (rows = 128 / columns), top to bottom.
-const int SHEET_FRAMES = 128;
+// Animation sheets of the desk screens, laid out as the game reads them
+// (arena/layout.h): cell f at column f / rows, row f % rows, top to bottom.
+const int SHEET_FRAMES = layout::SCREEN_FRAMES;
 Image make_sheet(int cell_w, int cell_h, int columns, const std::function<void(Image& cell, int frame)>& draw);
 
 void make_screen_textures(Output& out);   // design, off, bsod, broken, the sheets
