@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace levels {
 
@@ -44,6 +46,17 @@ Poly outer_poly()
 V3 at(V2 a, V2 b, double t, double y)
 {
     return V3(a.x + (b.x - a.x) * t, y, a.z + (b.z - a.z) * t);
+}
+
+// The counter top under the k-th thing of that name on the shelves: the
+// height the game puts it at.
+double shelf_top(const char* name, int k = 0)
+{
+    int seen = 0;
+    for (const layout::ShelfSpot& s : layout::shelf_spots())
+        if (std::string(s.name) == name && seen++ == k)
+            return s.pos.y;
+    throw std::runtime_error(std::string("no shelf place ") + name);
 }
 
 void picture(Geo& g, const char* mat, V3 centre, V3 right, double w, double h)
@@ -209,13 +222,13 @@ void build_burger(Geo& g)
     g.box(V3(-800, LOW, -270), V3(-690, -60, -262), tiles, 0, 40);
     g.box(V3(-800, LOW, -30), V3(-690, -60, -22), tiles, 0, 40);
     // Stepped shelf for the burgers, drink taps, tray shelf.
-    g.box(V3(-743, LOW, -206), V3(-735, -124, -170), counter);
-    g.box(V3(-735, LOW, -206), V3(-730, -122, -170), counter);
-    g.box(V3(-730, LOW, -206), V3(-723, -120, -170), counter);
-    g.box(V3(-745, LOW, -170), V3(-728, -124, -150), counter);
-    g.box(V3(-748, LOW, -150), V3(-728, -129, -122), counter);
+    g.box(V3(-743, LOW, -206), V3(-735, shelf_top("burger shelf", 0), -170), counter);
+    g.box(V3(-735, LOW, -206), V3(-730, shelf_top("burger shelf", 1), -170), counter);
+    g.box(V3(-730, LOW, -206), V3(-723, shelf_top("burger shelf", 2), -170), counter);
+    g.box(V3(-745, LOW, -170), V3(-728, shelf_top("burger tap"), -150), counter);
+    g.box(V3(-748, LOW, -150), V3(-728, shelf_top("burger tray"), -122), counter);
     // Grill against the south wall, with a hood.
-    g.box(V3(-772, LOW, -262), V3(-748, -132, -238), metal);
+    g.box(V3(-772, LOW, -262), V3(-748, shelf_top("burger grill"), -238), metal);
     g.box(V3(-775, -85, -262), V3(-745, -80, -235), metal);
     // Fascia with the sign over the open front, and the sign on the back wall.
     g.box(V3(-804, -80, -262), V3(-800, -55, -30), metal, 0, 40);
@@ -227,32 +240,38 @@ void build_pizza(Geo& g)
 {
     int counter = g.mat("counter"), tiles = g.mat("kitchen_tiles"), stone = g.mat("stone");
     const double back = -491.2;   // the ring side of the hall wall
-    g.box(V3(-420, LOW, -522), V3(-398, -133, back), counter);
-    g.box(V3(-398, LOW, -522), V3(-298, -127, back), counter);
+    g.box(V3(-420, LOW, -522), V3(-398, shelf_top("pizza tray"), back), counter);
+    g.box(V3(-398, LOW, -522), V3(-298, shelf_top("pizza slice"), back), counter);
     g.box(V3(-455, LOW, -540), V3(-450, -60, back), tiles, 0, 40);
     g.box(V3(-260, LOW, -540), V3(-255, -60, back), tiles, 0, 40);
     g.box(V3(-449, LOW, -530), V3(-424, -100, back), stone);   // the oven
-    g.box(V3(-305, LOW, -582), V3(-279, -131, -562), counter); // coffee table
+    g.box(V3(-305, LOW, -582), V3(-279, shelf_top("coffee"), -562), counter); // coffee table
     picture(g, "sign_kruvo", V3(-345, -85, back - 0.6), V3(-1, 0, 0), 120, 36);
 }
 
 void build_kiosks(Geo& g)
 {
     int blue = g.mat("kiosk"), yellow = g.mat("kiosk_battery"), counter = g.mat("counter");
-    // ES stand: the seller stands at (-670, -350) behind a counter facing west.
-    g.box(V3(-690, LOW, -390), V3(-684, -125, -330), counter);
-    g.box(V3(-645, LOW, -397), V3(-637, -60, -323), blue);
-    g.box(V3(-690, LOW, -397), V3(-645, -60, -392), blue);
-    g.box(V3(-690, LOW, -328), V3(-645, -60, -323), blue);
-    g.box(V3(-697, -95, -397), V3(-637, -60, -323), blue);
-    picture(g, "sign_es", V3(-697.2, -78, -360), V3(0, 0, 1), 70, 26);
-    // Battery stand: the seller stands at (230, -630) facing north.
-    g.box(V3(200, LOW, -622), V3(270, -125, -616), counter);
-    g.box(V3(195, LOW, -665), V3(275, -60, -657), yellow);
-    g.box(V3(195, LOW, -657), V3(200, -60, -616), yellow);
-    g.box(V3(270, LOW, -657), V3(275, -60, -616), yellow);
-    g.box(V3(195, -95, -665), V3(275, -60, -612), yellow);
-    picture(g, "sign_battery", V3(235, -78, -611.8), V3(1, 0, 0), 70, 26);
+    // Each stand is built around its seller's spot: (dx, y, dz) from it.
+    auto around = [](const layout::Figure& seller) {
+        return [&seller](double dx, double y, double dz) { return V3(seller.pos.x + dx, y, seller.pos.z + dz); };
+    };
+    // ES stand: the seller stands behind a counter facing west.
+    auto es = around(layout::STANDING_PERSONS[0]);
+    g.box(es(-20, LOW, -40), es(-14, -125, 20), counter);
+    g.box(es(25, LOW, -47), es(33, -60, 27), blue);
+    g.box(es(-20, LOW, -47), es(25, -60, -42), blue);
+    g.box(es(-20, LOW, 22), es(25, -60, 27), blue);
+    g.box(es(-27, -95, -47), es(33, -60, 27), blue);
+    picture(g, "sign_es", es(-27.2, -78, -10), V3(0, 0, 1), 70, 26);
+    // Battery stand: the seller stands behind a counter facing north.
+    auto battery = around(layout::STANDING_PERSONS[1]);
+    g.box(battery(-30, LOW, 8), battery(40, -125, 14), counter);
+    g.box(battery(-35, LOW, -35), battery(45, -60, -27), yellow);
+    g.box(battery(-35, LOW, -27), battery(-30, -60, 14), yellow);
+    g.box(battery(40, LOW, -27), battery(45, -60, 14), yellow);
+    g.box(battery(-35, -95, -35), battery(45, -60, 18), yellow);
+    picture(g, "sign_battery", battery(5, -78, 18.2), V3(1, 0, 0), 70, 26);
 }
 
 // A toilet cabin: walls on three sides and a roof, the bowl at the back,
