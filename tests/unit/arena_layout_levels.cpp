@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "arena/layout.h"
 #include "game/game.h"
@@ -222,5 +224,41 @@ TEST_F(ArenaLayoutLevels, EveryWalkerEdgeIsWalkable)
             }
             previous = knee;
         }
+    }
+}
+
+// Without the pack: the walkers' graph holds together. Every edge joins two
+// different waypoints of one area, and every waypoint has an edge, or a
+// walker arriving there would find no way on.
+TEST(ArenaLayoutTables, WalkerGraphJoinsEveryWaypointWithinItsArea)
+{
+    int edges_at[layout::WAYPOINT_COUNT] = {};
+    for (int e = 0; e < layout::WALKER_EDGE_COUNT; e++) {
+        int a = layout::WALKER_EDGES[e][0], b = layout::WALKER_EDGES[e][1];
+        SCOPED_TRACE("edge " + std::to_string(e));
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        ASSERT_LT(a, layout::WAYPOINT_COUNT);
+        ASSERT_LT(b, layout::WAYPOINT_COUNT);
+        EXPECT_NE(a, b);
+        bool in_hall = e < layout::HALL_EDGES;
+        EXPECT_EQ(a < layout::HALL_WAYPOINTS, in_hall);
+        EXPECT_EQ(b < layout::HALL_WAYPOINTS, in_hall);
+        edges_at[a]++;
+        edges_at[b]++;
+    }
+    for (int i = 0; i < layout::WAYPOINT_COUNT; i++)
+        EXPECT_GT(edges_at[i], 0) << "waypoint " << i;
+}
+
+// The screens cut SCREEN_FRAMES cells into whole columns of whole rows.
+TEST(ArenaLayoutTables, ScreenSheetsSplitIntoWholeColumns)
+{
+    std::vector<layout::ScreenSheet> sheets(std::begin(layout::SCREEN_SHEETS), std::end(layout::SCREEN_SHEETS));
+    sheets.insert(sheets.end(), std::begin(layout::OLDSKOOL_SHEETS), std::end(layout::OLDSKOOL_SHEETS));
+    for (const layout::ScreenSheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        ASSERT_GT(s.columns, 0);
+        EXPECT_EQ(layout::SCREEN_FRAMES % s.columns, 0);
     }
 }
