@@ -169,7 +169,7 @@ extern std::vector<vec3> bolt_points;
 
 extern const vec3 eye_offset;          // (0, 12, 0)
 extern const vec3 view_model_offset;   // (2, -3, -6) in look space
-extern const vec3 big_screen_pos;      // (-431, -30, -85)
+extern const vec3 big_screen_pos;      // layout::BIG_SCREEN
 
 // ---- the game (game_loop.cpp) ----
 

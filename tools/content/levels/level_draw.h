@@ -10,8 +10,8 @@
 
 namespace levels {
 
-// "map1.png" (upper false: lower floor) or "map2.png": 2048 x 1024 RGBA,
-// pixel (u, v) = ((x - 190) * 0.6876 + 1243, (z + 330) * 0.6876 + 340).
+// "map1.png" (upper false: lower floor) or "map2.png": RGBA, as large and
+// projected as layout::MINIMAP_WIDTH, MINIMAP_HEIGHT and MINIMAP say.
 std::vector<uint8_t> draw_minimap(const Geo& g, bool upper);
 
 // layout_hall.png, layout_ring_lower.png, layout_ring_upper.png and
