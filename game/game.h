@@ -54,6 +54,16 @@ const int TECH_LEVELS = 3;
 const int LEVELS = 11;
 const double LEVEL_TIME = 620;   // seconds of a level
 
+// Marks on a level's compo_timer, in seconds before the level's end.
+const double SWITCH_OFF_TIME = 320;   // visitors are asked to switch off: the last five minutes
+const double LAST_MINUTE_TIME = 80;   // "1 minute left!"
+const double COMPO_START_TIME = 20;   // the compo's video and music start
+const double VERDICT_TIME = 10;       // the stars show and the verdict sounds
+// Motivation per star; a level without a star ends the game.
+const double MOTIVATION_PER_STAR = 26;
+// A need below this flashes and goes on the to-do list.
+const double LOW_NEED = 10;
+
 struct Compo {
     const char* name;
     bool lights;                 // the compo also wants the lights off
@@ -224,6 +234,8 @@ void upgrade_click(int mx, int my);
 // ---- compo timeline (game_compo.cpp) ----
 
 void compo_step(double dt);
+int stars();                  // floor(motivation / MOTIVATION_PER_STAR)
+bool in_switch_off_window();  // COMPO_START_TIME < compo_timer < SWITCH_OFF_TIME
 void skip_ahead();
 void video_step(double dt);
 void sound_pan_step();

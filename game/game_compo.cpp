@@ -14,10 +14,6 @@ void play(const char* name)
     play_sound(find_sound(name), 1, 1);
 }
 
-int stars()
-{
-    return int(std::floor(motivation / 26));
-}
 
 void start_compo()
 {
@@ -49,6 +45,16 @@ bool crossed(double old_t, double new_t, double mark)
 
 }  // namespace
 
+int stars()
+{
+    return int(std::floor(motivation / MOTIVATION_PER_STAR));
+}
+
+bool in_switch_off_window()
+{
+    return compo_timer > COMPO_START_TIME && compo_timer < SWITCH_OFF_TIME;
+}
+
 void compo_step(double dt)
 {
     double old_t = compo_timer;
@@ -68,15 +74,15 @@ void compo_step(double dt)
         show_message(text);
         return;
     }
-    if (crossed(old_t, new_t, 320)) {
+    if (crossed(old_t, new_t, SWITCH_OFF_TIME)) {
         show_message(compos[current_level].lights ? "Compo starts in 5 minutes. Time to kill all audio and lights!"
                                                   : "Compo starts in 5 minutes. Time to kill all audio (not lights).");
-    } else if (crossed(old_t, new_t, 80)) {
+    } else if (crossed(old_t, new_t, LAST_MINUTE_TIME)) {
         show_message("1 minute left!");
         play("ringring.ogg");
-    } else if (crossed(old_t, new_t, 20)) {
+    } else if (crossed(old_t, new_t, COMPO_START_TIME)) {
         start_compo();
-    } else if (crossed(old_t, new_t, 10)) {
+    } else if (crossed(old_t, new_t, VERDICT_TIME)) {
         play(stars() >= 1 ? "lapi.ogg" : "fail.ogg");
     }
 }
@@ -84,12 +90,12 @@ void compo_step(double dt)
 void skip_ahead()
 {
     double target;
-    if (compo_timer > 320)
-        target = 320;
-    else if (compo_timer > 80)
-        target = 80;
-    else if (compo_timer > 20)
-        target = 20;
+    if (compo_timer > SWITCH_OFF_TIME)
+        target = SWITCH_OFF_TIME;
+    else if (compo_timer > LAST_MINUTE_TIME)
+        target = LAST_MINUTE_TIME;
+    else if (compo_timer > COMPO_START_TIME)
+        target = COMPO_START_TIME;
     else
         return;
     decay_needs(compo_timer - target);
@@ -137,14 +143,14 @@ void sound_pan_step()
 void desk_rates(Desk& desk, double dt)
 {
     const Compo& c = compos[current_level];
-    bool window = compo_timer > 20 && compo_timer < 320;
+    bool window = in_switch_off_window();
     if (radio_music.playing() && frand() < dt / c.radio_period)
         desk_switch_off(desk, false);
     if (megaphone_effect > 0 && frand() < 0.2 * dt)
         desk_switch_off(desk, false);
     if (window && frand() < dt / c.switch_off_period)
         desk_switch_off(desk, false);
-    if (compo_timer > 320 && frand() < 0.1 * dt)
+    if (compo_timer > SWITCH_OFF_TIME && frand() < 0.1 * dt)
         desk_switch_on(desk);
     if (window && frand() < dt / c.switch_on_period)
         desk_switch_on(desk);

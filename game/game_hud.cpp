@@ -122,8 +122,8 @@ void draw_normal_hud()
     std::snprintf(line, sizeof line, "ByteMoney: %d", byte_money);
     text(small_font, w - 16 - small_font.width(line), 25, line);
     for (int k = 0; k < NEED_COUNT; k++)
-        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], needs[k], needs[k] < 10 ? flashing_red() : NEED_COLORS[k]);
-    labelled_bar(16, h - 50, "Motivation", motivation, motivation < 26 ? flashing_red() : WHITE);
+        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], needs[k], needs[k] < LOW_NEED ? flashing_red() : NEED_COLORS[k]);
+    labelled_bar(16, h - 50, "Motivation", motivation, motivation < MOTIVATION_PER_STAR ? flashing_red() : WHITE);
     if (task_list_slide > 0)
         draw_todo();
 }
@@ -132,7 +132,7 @@ void draw_sauna_panel()
 {
     int h = screen_height;
     labelled_bar(16, h - 100, "Heat", heat, {1, 0, 0, 1});
-    Color c = needs[NEED_HYGIENE] < 10 ? Color{1, 0, 0, 1} : Color{1, 0.2f, 0.7f, 1};
+    Color c = needs[NEED_HYGIENE] < LOW_NEED ? Color{1, 0, 0, 1} : Color{1, 0.2f, 0.7f, 1};
     labelled_bar(16, h - 50, "Hygiene", needs[NEED_HYGIENE], c);
 }
 
@@ -270,8 +270,8 @@ void draw_upgrade_screen()
 void draw_stars()
 {
     int w = screen_width, h = screen_height;
-    int n = int(std::floor(motivation / 26));
-    float a = float(10 - compo_timer);
+    int n = stars();
+    float a = float(VERDICT_TIME - compo_timer);
     for (int j = 0; j < 3; j++) {
         at(w / 2 - 384 + 256 * j, h / 2);
         if (j < n)
@@ -381,7 +381,7 @@ void place_pail()
 std::vector<TodoEntry> todo_entries()
 {
     const Compo& c = compos[current_level];
-    bool switch_off = compo_timer > 20 && compo_timer < 320;
+    bool switch_off = in_switch_off_window();
     // Urgency: the compo first, then the needs that cost motivation, then
     // the ways to spend and earn, and the hint last.
     struct Due {
@@ -390,16 +390,16 @@ std::vector<TodoEntry> todo_entries()
     } table[] = {
         {{"Get all lights and\nspeakers turned off.", 70, 0}, switch_off && c.lights},
         {{"Get all speakers turned\noff (not lights).", 70, 0}, switch_off && !c.lights},
-        {{"ONE MINUTE LEFT!", 40, 1}, compo_timer > 20 && compo_timer < 80},
+        {{"ONE MINUTE LEFT!", 40, 1}, compo_timer > COMPO_START_TIME && compo_timer < LAST_MINUTE_TIME},
         {{"Work at ZAP burger\nto earn some money.", 70, 4}, task_burger},
         {{"Intership at Kruvo\nfor income.", 70, 4}, task_pizza},
         {{"Help the security crew\non second floor.", 70, 4}, task_security},
         {{"Talk to the Amiga guy\nto upgrade weapons.", 70, 3}, upgrade_credits > 0},
-        {{"Find a bathroom.", 40, 2}, needs[NEED_BLADDER] < 10},
-        {{"Talk to security to\nimprove your success!", 70, 2}, needs[NEED_SUCCESS] < 10},
-        {{"You feel tired.\nDrink some ES!", 70, 2}, needs[NEED_SLEEP] < 10},
-        {{"Visit sauna to\nwash the sweat off.", 70, 2}, needs[NEED_HYGIENE] < 10},
-        {{"Press P to skip\nto the compo now.", 70, 5}, compo_timer > 20 && current_level == 0},
+        {{"Find a bathroom.", 40, 2}, needs[NEED_BLADDER] < LOW_NEED},
+        {{"Talk to security to\nimprove your success!", 70, 2}, needs[NEED_SUCCESS] < LOW_NEED},
+        {{"You feel tired.\nDrink some ES!", 70, 2}, needs[NEED_SLEEP] < LOW_NEED},
+        {{"Visit sauna to\nwash the sweat off.", 70, 2}, needs[NEED_HYGIENE] < LOW_NEED},
+        {{"Press P to skip\nto the compo now.", 70, 5}, compo_timer > COMPO_START_TIME && current_level == 0},
     };
     std::vector<TodoEntry> due;
     for (const Due& d : table)
@@ -486,7 +486,7 @@ void draw_hud()
     draw_crosshair();
     if (game_mode == MODE_UPGRADES)
         draw_upgrade_screen();
-    if (compo_timer < 10)
+    if (compo_timer < VERDICT_TIME)
         draw_stars();
     if (paused)
         draw_pause();

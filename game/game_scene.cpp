@@ -12,13 +12,13 @@ namespace {
 std::string compo_text()
 {
     char text[256];
-    if (compo_timer < 20) {
+    if (compo_timer < COMPO_START_TIME) {
         std::snprintf(text, sizeof text, "The compo is over.");
     } else {
         const Compo& c = compos[current_level];
         int n = std::snprintf(text, sizeof text, "%s compo\nstarts in %d minutes\n\n", c.name,
-                              int((compo_timer - 20) / 60));
-        if (compo_timer < 320 && n > 0 && size_t(n) < sizeof text)
+                              int((compo_timer - COMPO_START_TIME) / 60));
+        if (compo_timer < SWITCH_OFF_TIME && n > 0 && size_t(n) < sizeof text)
             std::snprintf(text + n, sizeof text - n, "%s",
                           c.lights ? "Please kill all\naudio and lights!" : "Please kill all audio!");
     }

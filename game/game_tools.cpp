@@ -111,7 +111,7 @@ void use_gun()
 
 void use_radio()
 {
-    if (compo_timer > 20 && compo_timer < 320 && radio_setup <= 0) {
+    if (in_switch_off_window() && radio_setup <= 0) {
         play("noxaon.ogg");
         video_clock = 1.0 / 24;
         radio_music.play("noxa.ogg", false, 1);

@@ -135,7 +135,7 @@ void ring_step(double dt)
 void sleeper_step(double dt)
 {
     for (Sleeper& s : sleepers) {
-        if (compo_timer > 320 && !s.obj.world() && frand() < dt / 1000) {
+        if (compo_timer > SWITCH_OFF_TIME && !s.obj.world() && frand() < dt / 1000) {
             s.awake = false;
             s.obj.set_time(0);
             s.obj.set_world(s.world);
