@@ -178,15 +178,21 @@ public:
     // Only for objects in a world.
     void advance(double dt, double rad);
 
-    // One pass of advance, in its two halves. sweep gives the part of the
-    // motion rem (at most one unit of it) that the sphere can take before it
-    // first touches a face not in exclude. respond answers every face the
-    // sphere touches now and that is not in exclude yet: each goes into
-    // exclude, rem loses its part into the face, and the velocity gets
-    // friction (once per advance, through *friction_done), the bounce and the
+    // What one advance call carries from pass to pass.
+    struct Motion {
+        vec3 rem;                   // motion still to do, world units
+        CollFaceSet exclude;        // faces already answered during this call
+        bool friction_done = false; // friction applies once per call
+        double push_left = 0;       // push-out speed the call may still add
+    };
+    // One pass of advance, in its two halves. sweep gives the part of
+    // m.rem (at most one unit of it) that the sphere can take before it
+    // first touches a face not answered yet. respond answers every face the
+    // sphere touches now and that is not answered yet: rem loses its part
+    // into the face, and the velocity gets friction, the bounce and the
     // push-out; a face below the sphere sets m_on_ground.
-    vec3 sweep(const vec3& rem, double rad, const CollFaceSet& exclude) const;
-    void respond(double dt, double rad, vec3* rem, CollFaceSet* exclude, bool* friction_done);
+    vec3 sweep(const Motion& m, double rad) const;
+    void respond(double dt, double rad, Motion* m);
 
     // Frustum test of the bounding sphere; true at most once per frame stamp.
     bool visible(const Camera& camera, size_t frame);

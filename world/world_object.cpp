@@ -1,4 +1,5 @@
 // Objects: filing in the world's leaves, ray tests and sphere motion.
+#include <algorithm>
 #include <cmath>
 
 #include "world/world_local.h"
@@ -116,14 +117,15 @@ bool Object::raytrace(const vec3& origin, const vec3& dir, double* t) const
 
 // ---- motion ----
 
-vec3 Object::sweep(const vec3& rem, double rad, const CollFaceSet& exclude) const
+vec3 Object::sweep(const Motion& m, double rad) const
 {
+    const vec3& rem = m.rem;
     double len = std::sqrt(length_sq(rem));
     double s = len >= 1 ? 1 / len : 1;
     vec3 step = rem * s;
     // Stop where the sphere first touches a face it has not met yet.
     std::list<const CollFace*> ahead;
-    if (m_world->find_collisions(m_pos + step, rad, exclude, &ahead)) {
+    if (m_world->find_collisions(m_pos + step, rad, m.exclude, &ahead)) {
         double lo = 0, hi = s, eps = 0.001 * s;
         while (hi - lo > eps) {
             double mid = 0.5 * (lo + hi);
@@ -141,15 +143,15 @@ vec3 Object::sweep(const vec3& rem, double rad, const CollFaceSet& exclude) cons
     return step;
 }
 
-void Object::respond(double dt, double rad, vec3* rem, CollFaceSet* exclude, bool* friction_done)
+void Object::respond(double dt, double rad, Motion* m)
 {
     std::list<const CollFace*> contacts;
-    m_world->find_collisions(m_pos, rad, *exclude, &contacts);
+    m_world->find_collisions(m_pos, rad, m->exclude, &contacts);
     for (const CollFace* face : contacts) {
         vec3 w;
         if (!face->sphere_contact(m_pos, &w, rad))
             NOXA_CHECK(0);
-        exclude->insert(face);
+        m->exclude.insert(face);
         double j = std::sqrt(length_sq(w));
         // A centre exactly on the face gives no direction to respond in;
         // the face still counts as answered.
@@ -157,19 +159,25 @@ void Object::respond(double dt, double rad, vec3* rem, CollFaceSet* exclude, boo
             continue;
         vec3 n = w * (1 / j);
 
-        double d = dot(*rem, n);
+        double d = dot(m->rem, n);
         if (d < 0)
-            *rem = *rem - n * d;
+            m->rem = m->rem - n * d;
 
         double vn = dot(m_velocity, n);
-        if (vn < 1e-4 && !*friction_done) {
+        if (vn < 1e-4 && !m->friction_done) {
             m_velocity = m_velocity - m_velocity * (5 * dt);
-            *friction_done = true;
+            m->friction_done = true;
             vn = dot(m_velocity, n);
         }
         if (vn < 0)
             m_velocity = m_velocity - n * (1.1 * vn);
-        m_velocity = m_velocity + n * ((rad - j) * 100 * dt);
+        // Each face pushes by how deep the sphere is in it. Deep in many
+        // small faces at once (a heap of stones) these pushes would add up
+        // to thousands of units per second and throw the sphere through the
+        // next wall, so one call pushes at most as hard as one face can.
+        double push = std::min((rad - j) * 100 * dt, m->push_left);
+        m->push_left -= push;
+        m_velocity = m_velocity + n * push;
         if (n.y > 0.2)
             m_on_ground = true;
     }
@@ -178,20 +186,20 @@ void Object::respond(double dt, double rad, vec3* rem, CollFaceSet* exclude, boo
 void Object::advance(double dt, double rad)
 {
     NOXA_CHECK(m_world != __null);
-    CollFaceSet exclude;   // faces already answered during this call
     if (m_model)
         m_world->register_obj(this, m_center, m_model->m_radius, false);
 
     m_on_ground = false;
-    vec3 rem = m_velocity * dt;   // motion still to do, world units
-    bool friction_done = false;
+    Motion m;
+    m.rem = m_velocity * dt;
+    m.push_left = rad * 100 * dt;
     for (int passes = MAX_PASSES + 1; --passes > 0;) {
-        if (length_sq(rem) <= 1e-12)
+        if (length_sq(m.rem) <= 1e-12)
             break;
-        vec3 step = sweep(rem, rad, exclude);
+        vec3 step = sweep(m, rad);
         m_pos = m_pos + step;
-        rem = rem - step;
-        respond(dt, rad, &rem, &exclude, &friction_done);
+        m.rem = m.rem - step;
+        respond(dt, rad, &m);
     }
 
     if (m_model) {
