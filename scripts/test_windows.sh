@@ -134,13 +134,13 @@ run_checks() {
 
 # The emulator itself now and then dies on a guest fault that wine never got
 # to handle ("qemu: uncaught target signal"), or hands wine a nonsense fault
-# at address 1 ("Unhandled exception ... at address 00000001"); a fault in
+# at address 0 or 1 ("Unhandled exception ... at address 00000001"); a fault in
 # the program would come back as a Windows exception at one of its own
 # addresses. Such a run reported nothing, so it is run once more; every
 # other ending counts as it stands.
 emulator_died() {
   grep -q "qemu: uncaught target signal" "$LOG_DIR/win_tests.log" ||
-    grep -qE "Unhandled (exception|illegal instruction).* at address 0+1 " "$LOG_DIR/win_tests.log"
+    grep -qE "Unhandled (exception|illegal instruction).* at address 0+[01] " "$LOG_DIR/win_tests.log"
 }
 run_checks
 if ! tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -qE "^[0-9]+ passed, [0-9]+ failed$" &&

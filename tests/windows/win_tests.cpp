@@ -161,13 +161,21 @@ private:
     {
         // Bounded so that a broken client can not hang the run, yet long
         // enough for the first window of the process under emulation (wine
-        // starts its desktop process then, about a minute).
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(m_listen, &set);
-        timeval tv = {300, 0};
-        if (select(0, &set, nullptr, nullptr, &tv) <= 0)
-            return;
+        // starts its desktop process then, about a minute). Short waits in
+        // a loop: in a freshly made wine prefix one long wait on the
+        // listening socket was seen to sleep through the connection.
+        DWORD start = GetTickCount();
+        for (;;) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(m_listen, &set);
+            timeval tv = {0, 200000};
+            int n = select(0, &set, nullptr, nullptr, &tv);
+            if (n > 0)
+                break;
+            if (n < 0 || GetTickCount() - start > 300000)
+                return;
+        }
         SOCKET s = accept(m_listen, nullptr, nullptr);
         if (s == INVALID_SOCKET)
             return;
