@@ -1,6 +1,8 @@
 # A seeded session with a fixed clock step repeats byte for byte: the menu,
 # a walk from the outer ring with the flashlight's beam through the pizza
-# kitchen into the sauna, the skip to the compo start, and a walk into the hall.
+# kitchen into the sauna and on into the hall, and the skip to the compo
+# start. (No screenshot after the compo start: the big screen's video frame
+# then depends on how far its decoder thread has got.)
 # Its "walk:" and "report:" lines and the checksums of its screenshots must
 # equal tests/e2e/replay.ref, made before the game's code was rearranged;
 # a change meant to alter what the game does updates the reference with
@@ -45,10 +47,6 @@ play_route "
 !shot taps.png
 !resize 160 128
 -530 -400
-!key p
-!key p
-!key p
-!report
 !resize 320 256
 !shot sauna.png
 !resize 160 128
@@ -79,10 +77,16 @@ play_route "
 !report
 !resize 320 256
 !shot hall.png
+!key p
+!key p
+!key p
+!report
+!report
+!report
 " -window
 
 {
-  grep -E '^(walk|report):' out.txt
+  grep -E '^(walk|report):|^calc score$' out.txt
   for f in menu pizza taps beam sauna hall; do
     echo "$f.png $(sha256sum < $f.png | cut -c1-64)"
   done
