@@ -183,7 +183,6 @@ public:
         vec3 rem;                   // motion still to do, world units
         CollFaceSet exclude;        // faces already answered during this call
         bool friction_done = false; // friction applies once per call
-        double push_left = 0;       // push-out speed the call may still add
     };
     // One pass of advance, in its two halves. sweep gives the part of
     // m.rem (at most one unit of it) that the sphere can take before it

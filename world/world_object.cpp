@@ -1,5 +1,4 @@
 // Objects: filing in the world's leaves, ray tests and sphere motion.
-#include <algorithm>
 #include <cmath>
 
 #include "world/world_local.h"
@@ -171,13 +170,7 @@ void Object::respond(double dt, double rad, Motion* m)
         }
         if (vn < 0)
             m_velocity = m_velocity - n * (1.1 * vn);
-        // Each face pushes by how deep the sphere is in it. Deep in many
-        // small faces at once (a heap of stones) these pushes would add up
-        // to thousands of units per second and throw the sphere through the
-        // next wall, so one call pushes at most as hard as one face can.
-        double push = std::min((rad - j) * 100 * dt, m->push_left);
-        m->push_left -= push;
-        m_velocity = m_velocity + n * push;
+        m_velocity = m_velocity + n * ((rad - j) * 100 * dt);
         if (n.y > 0.2)
             m_on_ground = true;
     }
@@ -192,7 +185,6 @@ void Object::advance(double dt, double rad)
     m_on_ground = false;
     Motion m;
     m.rem = m_velocity * dt;
-    m.push_left = rad * 100 * dt;
     for (int passes = MAX_PASSES + 1; --passes > 0;) {
         if (length_sq(m.rem) <= 1e-12)
             break;

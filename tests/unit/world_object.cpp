@@ -338,7 +338,6 @@ TEST(WorldMotion, ResponseAnswersEachFaceOnce)
     obj.add_velocity({3, -10, 0});
     Object::Motion m;
     m.rem = {0.5f, -1, 0};
-    m.push_left = 1 * 100 * 0.1;
     obj.respond(0.1, 1, &m);
     // Friction halves the velocity (5 x 0.1), the bounce turns the inward
     // -5 into +0.5, the push-out adds 0.1 x 100 x 0.1.
@@ -349,34 +348,11 @@ TEST(WorldMotion, ResponseAnswersEachFaceOnce)
     EXPECT_TRUE(obj.m_on_ground);
     EXPECT_TRUE(m.friction_done);
     EXPECT_EQ(m.exclude.size(), 1u);
-    EXPECT_NEAR(m.push_left, 10 - 1, 1e-4);
     // Answered: a second response changes nothing.
     obj.m_on_ground = false;
     obj.respond(0.1, 1, &m);
     EXPECT_NEAR(obj.m_velocity.y, 1.5, 1e-4);
     EXPECT_FALSE(obj.m_on_ground);
-    obj.set_world(nullptr);
-}
-
-// A sphere deep inside a heap of small faces (the sauna stove's stones)
-// is pushed out at most as hard as by one face, not by the sum of them all.
-TEST(WorldMotion, DeepInManyFacesPushesLikeOne)
-{
-    std::vector<CollFace> heap;
-    for (int i = 0; i < 40; i++) {
-        double a = i * 0.157;
-        float x = float(4 * std::cos(a)), z = float(4 * std::sin(a));
-        heap.push_back(make_test_collface({x, -2, z}, {x, 2, z}, {x * 1.1f, 0, z * 1.1f + 0.5f}));
-    }
-    LeafWorld w(heap);
-    Object obj;
-    obj.set_world(&w.world);
-    obj.set_position({0.5f, 0, 0});
-    obj.add_velocity({0, 0, 0.001f});
-    obj.advance(0.1, 13);
-    // One face at most pushes by the radius: 13 x 100 x 0.1.
-    EXPECT_LE(std::sqrt(length_sq(obj.m_velocity)), 13 * 100 * 0.1 + 1e-3);
-    EXPECT_GT(std::sqrt(length_sq(obj.m_velocity)), 1);
     obj.set_world(nullptr);
 }
 
