@@ -192,6 +192,9 @@ void update_rules(double dt);
 // Sets game_mode from the player's position and the mode before (starting
 // orders, taking the ladle, putting the pail down on the way).
 void detect_mode();
+// Puts the player (and the view model) in the world of the region it is in:
+// the hall, the sauna, or else the outer ring.
+void follow_world();
 void show_message(const char* text);
 // Shows the current tool's model (or nothing) in the player's hand.
 void show_tool_model();

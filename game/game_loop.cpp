@@ -347,18 +347,22 @@ void place_view_model()
     view_model.set_position(player.m_pos + eye_offset + o.to_world(view_model_offset));
 }
 
+}  // namespace
+
 void follow_world()
 {
+    // The sauna is tested second and wins: the hall's octagon widens upwards
+    // and reaches into the sauna above its floor, so a jump there would
+    // otherwise drop the player into the hall's world, where nothing is
+    // under it.
     current_world = &outer_world;
     if (inside_region(hall_region))
         current_world = &arena_world;
-    else if (inside_region(sauna_region))
+    if (inside_region(sauna_region))
         current_world = &sauna_world;
     player.set_world(current_world);
     view_model.set_world(current_world);
 }
-
-}  // namespace
 
 void detect_mode()
 {

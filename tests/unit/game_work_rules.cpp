@@ -741,4 +741,31 @@ TEST_F(WorkRules, EnteringTheBenchesTakesTheLadle)
     }
 }
 
+// The player's world follows the regions; the sauna is tested after the
+// hall and wins where the hall's widening octagon reaches into it (a jump
+// by the sauna's pail once dropped the player into the hall's world).
+TEST_F(WorkRules, TheWorldFollowsTheRegionsAndTheSaunaWins)
+{
+    struct Case {
+        vec3 pos;
+        World* world;
+    } cases[] = {
+        {{-1070, -138, -230}, &outer_world},   // the start
+        {{-240, -192, -180}, &arena_world},    // the hall floor
+        {{-538, -192, -390}, &sauna_world},    // the sauna floor by the pail
+        {{-535, -183.7f, -390}, &sauna_world}, // jumping there: inside the hall's octagon too
+        {{-630, -150, -475}, &outer_world},    // the top of the sauna stair, above the sauna's plane
+    };
+    for (const Case& c : cases) {
+        player.set_position(c.pos);
+        follow_world();
+        EXPECT_EQ(current_world, c.world) << c.pos.x << " " << c.pos.y << " " << c.pos.z;
+        EXPECT_EQ(player.world(), c.world);
+        EXPECT_EQ(view_model.world(), c.world);
+    }
+    EXPECT_TRUE(inside_region(hall_region, {-535, -183.7f, -390}));
+    player.set_world(nullptr);
+    view_model.set_world(nullptr);
+}
+
 }  // namespace
