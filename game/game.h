@@ -177,6 +177,17 @@ extern std::list<Walker> walkers;
 extern std::list<Particle> particles;
 extern std::vector<vec3> bolt_points;
 
+// Keeps the view model (the tool in the player's hand) out of its world
+// while it lives, so that rays from the eye do not stop at the hand; puts it
+// back into current_world at the end of the scope.
+class ViewModelAside {
+public:
+    ViewModelAside() { view_model.set_world(nullptr); }
+    ~ViewModelAside() { view_model.set_world(current_world); }
+    ViewModelAside(const ViewModelAside&) = delete;
+    ViewModelAside& operator=(const ViewModelAside&) = delete;
+};
+
 extern const vec3 eye_offset;          // (0, 12, 0)
 extern const vec3 view_model_offset;   // (2, -3, -6) in look space
 extern const vec3 big_screen_pos;      // layout::BIG_SCREEN

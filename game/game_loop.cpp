@@ -523,13 +523,12 @@ void show_tool_model()
 
 Object* look_ray(double limit, double* t)
 {
-    view_model.set_world(nullptr);
+    ViewModelAside aside;
     Orientation o = look_orientation(look_yaw, look_pitch);
     double dist = limit;
     Object* hit = nullptr;
     if (!current_world->raytrace(player.m_pos + eye_offset, o.forward, &dist, nullptr, &hit))
         dist = limit;
-    view_model.set_world(current_world);
     if (t)
         *t = dist;
     return hit;

@@ -73,10 +73,12 @@ void use_gun()
     }
     play("electricgun.ogg");
     energy -= cost;
-    view_model.set_world(nullptr);
     Object* hit = nullptr;
-    double t = probe(view_model.m_orientation.forward, 1000, &hit);
-    view_model.set_world(current_world);
+    double t;
+    {
+        ViewModelAside aside;
+        t = probe(view_model.m_orientation.forward, 1000, &hit);
+    }
     gun_recharge = 1;
     gun_flash = 1;
     place_tool_light({0.5f, 0.6f, 1, 1}, 1);
@@ -292,14 +294,15 @@ void shine_flashlight(double p)
     beam.orientation = view_model.m_orientation;
     beam.pos = view_model.m_pos;
     beam.update_frustum(0.15, 0.15, reach);
-    view_model.set_world(nullptr);
     std::unordered_set<Object*> seen;
-    current_world->visible_objects(beam, seen);
-    Object* hit = nullptr;
-    probe(view_model.m_orientation.forward, reach, &hit);
-    if (hit)
-        seen.insert(hit);
-    view_model.set_world(current_world);
+    {
+        ViewModelAside aside;
+        current_world->visible_objects(beam, seen);
+        Object* hit = nullptr;
+        probe(view_model.m_orientation.forward, reach, &hit);
+        if (hit)
+            seen.insert(hit);
+    }
     if (seen.empty())
         return;
     // The twentieth sleeper ends the job in the middle of the sweep; the rest
@@ -318,14 +321,13 @@ void shine_flashlight(double p)
 double flashlight_reach()
 {
     double r = upgrade_value(0);
-    view_model.set_world(nullptr);
+    ViewModelAside aside;
     const Orientation& o = view_model.m_orientation;
     double m = probe(o.forward, r);
     for (int i = 0; i < 8; i++) {
         double a = i * M_PI / 4;
         m = std::max(m, probe(o.to_world({float(0.15 * std::cos(a)), float(0.15 * std::sin(a)), -1}), r));
     }
-    view_model.set_world(current_world);
     return std::min(r, m + 10);
 }
 
