@@ -100,6 +100,16 @@ struct Item {
     const char* pizza_model;     // whole pizza, or null
 };
 extern const Item items[15];
+// Item ids, indices into items: four of each kind, then the two sides and
+// the tray.
+enum ItemId {
+    ITEM_FIRST_BURGER = 0,   // 0..3
+    ITEM_FIRST_DRINK = 4,    // 4..7
+    ITEM_FIRST_PIZZA = 8,    // 8..11
+    ITEM_FRIES = 12,         // ZAP burger's side
+    ITEM_COFFEE = 13,        // Kruvo's side
+    ITEM_TRAY = 14,
+};
 
 // A convex region: inside when normal.p >= dist for every plane.
 struct Region {

@@ -500,7 +500,7 @@ void reset_game_state()
     look_yaw = 1.5707964f;
     look_pitch = 0;
     quit_requested = false;
-    order[0] = 14;
+    order[0] = ITEM_TRAY;
     order[1] = order[2] = order[3] = -1;
     reset_cheat();
 }

@@ -21,13 +21,13 @@ bool placed(int slot)
 void new_order(bool burger)
 {
     if (burger) {
-        order[1] = std::rand() % 4;
-        order[3] = frand() < 0.5 ? 12 : -1;
+        order[1] = std::rand() % 4 + ITEM_FIRST_BURGER;
+        order[3] = frand() < 0.5 ? ITEM_FRIES : -1;
     } else {
-        order[1] = std::rand() % 4 + 8;
-        order[3] = frand() < 0.5 ? 13 : -1;
+        order[1] = std::rand() % 4 + ITEM_FIRST_PIZZA;
+        order[3] = frand() < 0.5 ? ITEM_COFFEE : -1;
     }
-    order[2] = std::rand() % 4 + 4;
+    order[2] = std::rand() % 4 + ITEM_FIRST_DRINK;
 }
 
 void clear_tray()
@@ -71,7 +71,7 @@ void start_order(bool burger)
     show_message(burger ? "Welcome to ZAP burger!" : "Welcome to Kruvo");
     // Whatever was left on a tray belongs to an earlier order.
     clear_tray();
-    order[0] = 14;
+    order[0] = ITEM_TRAY;
     new_order(burger);
 }
 
@@ -115,7 +115,7 @@ void place_on_tray()
         complete_order();
         return;
     }
-    if (!hit && held_item == 14 && t < 30) {
+    if (!hit && held_item == ITEM_TRAY && t < 30) {
         clear_tray();
         Object& tray = order_objects[0];
         Orientation o = look_orientation(look_yaw, look_pitch);
