@@ -90,6 +90,15 @@ struct UpgradeRow {
     UpgradeLevel levels[TECH_LEVELS];
 };
 const int UPGRADE_ROWS = 6;
+// The rows of upgrade_rows, in the order of the upgrade screen.
+enum UpgradeRowId {
+    UPGRADE_BEAM_REACH = 0,        // flashlight distance, world units
+    UPGRADE_BEAM_COST = 1,         // flashlight energy use, factor
+    UPGRADE_GUN_CHARGE = 2,        // electric gun charge time, seconds
+    UPGRADE_GUN_SHOT_COST = 3,     // energy per shot
+    UPGRADE_RADIO_SETUP = 4,       // NOXA radio setup time, seconds
+    UPGRADE_MEGAPHONE_COOLOFF = 5, // megaphone cool-off time, seconds
+};
 extern const UpgradeRow upgrade_rows[UPGRADE_ROWS];
 // The value of an upgrade row at its current level.
 double upgrade_value(int row);

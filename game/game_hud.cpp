@@ -173,7 +173,7 @@ void draw_status()
         if (gun_recharge > 0) {
             labelled_bar(x, y, "Electric Gun recharge", 100 - 100 * gun_recharge, WHITE);
         } else {
-            double cost = upgrade_value(3);
+            double cost = upgrade_value(UPGRADE_GUN_SHOT_COST);
             std::snprintf(label, sizeof label, "Electric Gun ammo %d / %d", int(std::floor(energy / cost)),
                           int(std::floor(100 / cost)));
             labelled_bar(x, y, label, energy, blue);
@@ -296,9 +296,9 @@ void decay_needs(double x)
     needs[NEED_BLADDER] = std::max(0.0, needs[NEED_BLADDER] - 0.1 * x);
     needs[NEED_SLEEP] = std::max(0.0, needs[NEED_SLEEP] - 0.05 * x);
     needs[NEED_HYGIENE] = std::max(0.0, needs[NEED_HYGIENE] - 0.03 * x);
-    megaphone_cooloff = std::max(0.0, megaphone_cooloff - x / upgrade_value(5));
-    gun_recharge = std::max(0.0, gun_recharge - x / upgrade_value(2));
-    radio_setup = std::max(0.0, radio_setup - x / upgrade_value(4));
+    megaphone_cooloff = std::max(0.0, megaphone_cooloff - x / upgrade_value(UPGRADE_MEGAPHONE_COOLOFF));
+    gun_recharge = std::max(0.0, gun_recharge - x / upgrade_value(UPGRADE_GUN_CHARGE));
+    radio_setup = std::max(0.0, radio_setup - x / upgrade_value(UPGRADE_RADIO_SETUP));
     message_timer = std::max(0.0, message_timer - x);
     megaphone_effect = std::max(0.0, megaphone_effect - x);
     heat = std::max(0.0, heat - heat * 0.1 * x);

@@ -66,7 +66,7 @@ void break_screen(Desk& d)
 
 void use_gun()
 {
-    double cost = upgrade_value(3);
+    double cost = upgrade_value(UPGRADE_GUN_SHOT_COST);
     if (gun_recharge > 0 || energy < cost) {
         play("egempty.ogg");
         return;
@@ -281,7 +281,7 @@ void click()
 
 void shine_flashlight(double p)
 {
-    energy -= p * upgrade_value(1);
+    energy -= p * upgrade_value(UPGRADE_BEAM_COST);
     // An empty battery gives no light: a light of brightness 0 has no reach
     // and can not be filed in a world.
     if (energy <= 0) {
@@ -320,7 +320,7 @@ void shine_flashlight(double p)
 
 double flashlight_reach()
 {
-    double r = upgrade_value(0);
+    double r = upgrade_value(UPGRADE_BEAM_REACH);
     ViewModelAside aside;
     const Orientation& o = view_model.m_orientation;
     double m = probe(o.forward, r);
