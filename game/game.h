@@ -142,8 +142,8 @@ struct Walker {
 
 extern int current_level;         // 0..10, index into compos
 extern double compo_timer;        // seconds left in the level
-extern int game_mode;
-extern int current_tool;
+extern GameMode game_mode;          // written by detect_mode and the clicks that change it
+extern ToolIndex current_tool;      // the tool in hand; the number keys and the wheel
 extern bool owned_tools[TOOL_COUNT];
 extern int tech_level[UPGRADE_ROWS];
 extern int upgrade_credits;

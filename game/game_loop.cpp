@@ -86,8 +86,8 @@ const Region bench_region = planes(layout::BENCH_PLANES);
 
 int current_level;
 double compo_timer;
-int game_mode;
-int current_tool;
+GameMode game_mode;
+ToolIndex current_tool;
 bool owned_tools[TOOL_COUNT];
 int tech_level[UPGRADE_ROWS];
 int upgrade_credits;
@@ -586,7 +586,7 @@ void handle_event(const SDL_Event& event)
         if (!paused) {
             int k = key - SDLK_1;
             if (owned_tools[k] && !holding_pail) {
-                current_tool = k;
+                current_tool = ToolIndex(k);
                 held_item = -1;
                 show_tool_model();
             }

@@ -93,7 +93,7 @@ TEST_F(SceneViewRules, BeamOnlyWithTheFlashlightHeldAndEnergyAndDimBelowOne)
     view_model.set_position({5, 6, 7});
     const struct {
         bool held;
-        int tool;
+        ToolIndex tool;
         double energy;
         bool beam;
         float alpha;

@@ -182,7 +182,7 @@ TEST_F(WorkRules, OrderStartsOnlyWhenEnteringFromRoaming)
 {
     struct Case {
         vec3 spot;
-        int before, after;
+        GameMode before, after;
         bool starts;
         const char* welcome;
     } cases[] = {
@@ -367,7 +367,8 @@ TEST_F(WorkRules, AnOrderWithoutSideIsCompleteWithTrayDishAndDrink)
 TEST_F(WorkRules, TenOrdersPayAndTheFirstPayGivesATool)
 {
     struct Case {
-        int mode, tool, other_tool;
+        GameMode mode;
+        int tool, other_tool;
         const char* first_message;
     } cases[] = {
         {MODE_BURGER, TOOL_MEGAPHONE, TOOL_ELECTRIC_GUN, "Here is Megaphone for your hard work"},
@@ -722,7 +723,7 @@ TEST_F(WorkRules, LeavingTheBenchesPutsDownOnlyACarriedPail)
 TEST_F(WorkRules, EnteringTheBenchesTakesTheLadle)
 {
     struct Case {
-        int before;
+        GameMode before;
         bool carried;
         const char* model;
     } cases[] = {
