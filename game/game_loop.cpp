@@ -280,12 +280,6 @@ void clean_up_game()
     SDL_ShowCursor(1);
 }
 
-void end_game(uint32_t start_ticks)
-{
-    clean_up_game();
-    send_usage_report(int((get_ticks() - start_ticks) / 1000u), current_level);
-}
-
 void mouse_look()
 {
     int x, y;
@@ -684,7 +678,19 @@ void run_game()
     previous_ticks = start_ticks;
     mouse_warped = false;
 
-    try {
+    {
+        // However the game ends, no object stays in a world and no music
+        // plays behind it.
+        struct LeaveGame {
+            Music& crowd;
+            ~LeaveGame()
+            {
+                crowd.stop();
+                set_script_pilot(nullptr);
+                set_script_bot(nullptr);
+                clean_up_game();
+            }
+        } leave{crowd};
         while (!quit_requested) {
             SDL_Event event;
             while (poll_event(event))
@@ -711,16 +717,6 @@ void run_game()
             draw_hud();
             end_frame();
         }
-    } catch (...) {
-        // Leave no object in a world and no music playing behind us.
-        crowd.stop();
-        set_script_pilot(nullptr);
-        set_script_bot(nullptr);
-        clean_up_game();
-        throw;
     }
-    crowd.stop();
-    set_script_pilot(nullptr);
-    set_script_bot(nullptr);
-    end_game(start_ticks);
+    send_usage_report(int((get_ticks() - start_ticks) / 1000u), current_level);
 }
