@@ -163,6 +163,8 @@ void use_tool()
     case TOOL_ES:
         drink_es();
         break;
+    case TOOL_COUNT:   // the number of tools, never one in hand
+        break;
     }
 }
 
