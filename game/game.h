@@ -142,42 +142,42 @@ struct Walker {
 
 extern int current_level;         // 0..10, index into compos
 extern double compo_timer;        // seconds left in the level
-extern GameMode game_mode;          // written by detect_mode and the clicks that change it
-extern ToolIndex current_tool;      // the tool in hand; the number keys and the wheel
-extern bool owned_tools[TOOL_COUNT];
-extern int tech_level[UPGRADE_ROWS];
-extern int upgrade_credits;
+extern GameMode game_mode;        // by the player's place (detect_mode) and some clicks
+extern ToolIndex current_tool;    // the tool in hand; the number keys
+extern bool owned_tools[TOOL_COUNT];  // tools the player has: work pay, the stands
+extern int tech_level[UPGRADE_ROWS];  // 0..2 per upgrade row; the upgrade screen
+extern int upgrade_credits;       // one per level passed, spent on the upgrade screen
 extern double energy;             // 0..100, flashlight and gun
 extern double needs[NEED_COUNT];  // 0..100
-extern double motivation;         // mean of the needs
+extern double motivation;         // mean of the needs, recomputed every frame
 extern double gun_flash;          // seconds of the gun's flash left
 extern double video_clock;        // seconds to the next big-screen frame
-extern std::string message;
+extern std::string message;       // the message line; show_message
 extern double message_timer;      // seconds the message is still shown
-extern bool paused;
+extern bool paused;               // the pause screen (Escape, and its answers)
 extern bool beam_on;              // flashlight button held
 extern bool zoomed;               // right button held
 extern double megaphone_cooloff;  // fraction 1..0
 extern double megaphone_effect;   // seconds
 extern double radio_setup;        // fraction 1..0
 extern double gun_recharge;       // fraction 1..0
-extern int byte_money;
-extern bool third_person;
+extern int byte_money;            // ByteMoney: earned by work, spent at the stands
+extern bool third_person;         // T key
 extern int held_item;             // counter item carried, -1 none
-extern bool task_list_visible;
+extern bool task_list_visible;    // the to-do list is out (L key)
 extern double task_list_slide;    // 0..1
-extern int orders_done;
-extern int sleepers_left;
-extern bool task_burger, task_pizza, task_security;
-extern bool toolbar_trigger;
-extern bool holding_pail;
+extern int orders_done;           // orders served since the last pay, 0..9
+extern int sleepers_left;         // sleepers still to wake in this security job, 20..1
+extern bool task_burger, task_pizza, task_security;   // the to-do list's work lines
+extern bool toolbar_trigger;      // the tool bar slides in (a new tool, a number key)
+extern bool holding_pail;         // the sauna's pail is carried
 extern double toolbar_slide;      // 0..1
 extern double pail_water;         // 0..100
 extern double heat;               // 0..100
 extern double ladle_swing;        // radians, falls 1 per second
 extern float look_yaw;            // about +y; pi/2 looks along +x
 extern float look_pitch;          // positive looks down, +-60 degrees
-extern bool quit_requested;
+extern bool quit_requested;       // the game ends after this frame (last compo, no star, Y)
 extern int order[4];              // counter order: tray, dish, drink, side or -1
 
 extern World* current_world;
