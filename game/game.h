@@ -211,7 +211,7 @@ extern const vec3 eye_offset;          // (0, 12, 0)
 extern const vec3 view_model_offset;   // (2, -3, -6) in look space
 extern const vec3 big_screen_pos;      // layout::BIG_SCREEN
 
-// ---- the game (game_loop.cpp) ----
+// ---- the game (game_loop.cpp; the state in game_state.cpp) ----
 
 // One whole game, from set-up to the end; then the menu returns.
 void run_game();
