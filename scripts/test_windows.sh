@@ -136,16 +136,15 @@ run_checks() {
 # to handle ("qemu: uncaught target signal"), or hands wine a nonsense fault
 # at address 0 or 1 ("Unhandled exception ... at address 00000001"); a fault in
 # the program would come back as a Windows exception at one of its own
-# addresses. Such a run reported nothing, so it is run once more; every
-# other ending counts as it stands.
+# addresses. A failed run in which that happened is not trusted and is run
+# once more; every other ending counts as it stands.
 emulator_died() {
   grep -q "qemu: uncaught target signal" "$LOG_DIR/win_tests.log" ||
     grep -qE "Unhandled (exception|illegal instruction).* at address 0+[01] " "$LOG_DIR/win_tests.log"
 }
 run_checks
-if ! tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -qE "^[0-9]+ passed, [0-9]+ failed$" &&
-    [ "$code" -ne 0 ] && emulator_died; then
-  echo "test_windows: the emulator died without a result (exit code $code); running the checks once more"
+if [ "$code" -ne 0 ] && emulator_died; then
+  echo "test_windows: the emulator faulted during a failed run (exit code $code); running the checks once more"
   cp "$LOG_DIR/win_tests.log" "$LOG_DIR/win_tests-crashed.log"
   run_checks
 fi

@@ -134,7 +134,11 @@ public:
     }
     ~LoopbackServer()
     {
-        WaitForSingleObject(m_thread, 330000);
+        // request() has waited for the thread already; one that is still
+        // there was lost to the emulator (it reports a fault in a thread now
+        // and then) and is not waited for a second time.
+        if (WaitForSingleObject(m_thread, m_waited ? 1000 : 330000) == WAIT_TIMEOUT)
+            TerminateThread(m_thread, 1);
         CloseHandle(m_thread);
         closesocket(m_listen);
     }
@@ -146,7 +150,9 @@ public:
     // What the client sent; waits until it closed the connection.
     std::string request()
     {
-        WaitForSingleObject(m_thread, 330000);
+        m_waited = true;
+        if (WaitForSingleObject(m_thread, 330000) != WAIT_OBJECT_0)
+            return "";
         return m_request;
     }
 
@@ -198,6 +204,7 @@ private:
     }
 
     bool m_answer;
+    bool m_waited = false;
     bool m_ok = false;
     SOCKET m_listen;
     int m_port = 0;
