@@ -5,7 +5,11 @@
 
 #include "arena/layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace layout {
 
@@ -100,16 +104,21 @@ std::vector<Spot> ring_desk_spots()
     return out;
 }
 
+int upper_stand_step(double x, double z)
+{
+    if (x < UPPER_STAND_X0 || x > UPPER_STAND_X1 || (z <= NORTH_BALUSTRADE_Z && z >= SOUTH_BALUSTRADE_Z))
+        return -1;
+    double out = z > 0 ? z - UPPER_STAND_NORTH_Z : UPPER_STAND_SOUTH_Z - z;
+    return std::clamp(int(std::floor(out / UPPER_STAND_DEPTH)), 0, UPPER_STAND_STEPS - 1);
+}
+
 std::vector<Spot> sleeper_row_starts()
 {
-    const float row_y[6] = {-10, 15, 40, 65, 78, 100};
-    const float north_z[6] = {266, 298, 330, 362, 394, 426};
-    const float south_z[6] = {-422, -454, -486, -518, -550, -582};
     std::vector<Spot> out;
-    for (int i = 0; i < 6; i++)
-        out.push_back({-300, row_y[i], north_z[i]});
-    for (int i = 0; i < 6; i++)
-        out.push_back({-300, row_y[i], south_z[i]});
+    for (int i = 0; i < UPPER_STAND_STEPS; i++)
+        out.push_back({-300, UPPER_STAND_HEIGHTS[i], float(UPPER_STAND_NORTH_Z + UPPER_STAND_DEPTH * (i + 0.5))});
+    for (int i = 0; i < UPPER_STAND_STEPS; i++)
+        out.push_back({-300, UPPER_STAND_HEIGHTS[i], float(UPPER_STAND_SOUTH_Z - UPPER_STAND_DEPTH * (i + 0.5))});
     return out;
 }
 
@@ -149,6 +158,23 @@ std::vector<ShelfSpot> shelf_spots()
         out.push_back({"pizza tap", item, "tap.obj", {float(-345 - 3 * (item - 4)), -127, -512}, {1, 0, 0}});
     out.push_back({"coffee", 13, "kahvi.obj", {-292, -131, -572}, {1, 0, 0}});
     return out;
+}
+
+const Counter& counter(const char* shelf, int k)
+{
+    for (const Counter& c : COUNTERS)
+        if (std::strcmp(c.shelf, shelf) == 0 && c.k == k)
+            return c;
+    throw std::runtime_error(std::string("no counter under ") + shelf);
+}
+
+double counter_top(const Counter& c)
+{
+    int seen = 0;
+    for (const ShelfSpot& s : shelf_spots())
+        if (std::strcmp(s.name, c.shelf) == 0 && seen++ == c.k)
+            return s.pos.y;
+    throw std::runtime_error(std::string("no shelf place ") + c.shelf);
 }
 
 std::vector<Place> places()

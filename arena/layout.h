@@ -92,8 +92,23 @@ std::vector<Spot> ring_desk_spots();
 
 // ---- sleepers ----
 
-// Rows of SLEEPERS_PER_ROW sleepers, SLEEPER_STEP apart along +x, on the
-// hall's upper stands: the six north rows, then the six south rows.
+// The hall's steep upper stands, north and south of the floor between
+// UPPER_STAND_X0 and UPPER_STAND_X1: UPPER_STAND_STEPS steps, each
+// UPPER_STAND_DEPTH deep at its own height, climbing outwards from
+// UPPER_STAND_NORTH_Z (towards +z) and UPPER_STAND_SOUTH_Z (towards -z).
+// The first step runs forward to a glass balustrade.
+inline constexpr int UPPER_STAND_STEPS = 6;
+inline constexpr double UPPER_STAND_X0 = -335, UPPER_STAND_X1 = 95;
+inline constexpr double UPPER_STAND_DEPTH = 32;
+inline constexpr double UPPER_STAND_NORTH_Z = 250, UPPER_STAND_SOUTH_Z = -406;
+inline constexpr double NORTH_BALUSTRADE_Z = 262, SOUTH_BALUSTRADE_Z = -420;
+inline constexpr float UPPER_STAND_HEIGHTS[UPPER_STAND_STEPS] = {-10, 15, 40, 65, 78, 100};
+// The step of the upper stands under (x, z), or -1 where there is none.
+int upper_stand_step(double x, double z);
+
+// Rows of SLEEPERS_PER_ROW sleepers, SLEEPER_STEP apart along +x, one along
+// the middle of each step of the upper stands: the six north rows, then the
+// six south rows.
 inline constexpr int SLEEPERS_PER_ROW = 10;
 inline constexpr float SLEEPER_STEP = 40;
 std::vector<Spot> sleeper_row_starts();
@@ -112,6 +127,24 @@ struct ShelfSpot {
 };
 // In the order they are put out.
 std::vector<ShelfSpot> shelf_spots();
+
+// The counters and tables the shelf places stand on: the footprint of each,
+// and the place whose height is its top (the k-th place of that name).
+struct Counter {
+    const char* shelf;
+    int k;
+    double x0, x1, z0, z1;
+};
+inline constexpr Counter COUNTERS[] = {
+    {"burger shelf", 0, -743, -735, -206, -170}, {"burger shelf", 1, -735, -730, -206, -170},
+    {"burger shelf", 2, -730, -723, -206, -170}, {"burger tap", 0, -745, -728, -170, -150},
+    {"burger tray", 0, -748, -728, -150, -122},  {"burger grill", 0, -772, -748, -262, -238},
+    {"pizza tray", 0, -420, -398, -522, -491.2}, {"pizza slice", 0, -398, -298, -522, -491.2},
+    {"coffee", 0, -305, -279, -582, -562},
+};
+// The counter under the k-th shelf place of that name, and its top.
+const Counter& counter(const char* shelf, int k = 0);
+double counter_top(const Counter& c);
 
 // Smoke rises from the burger grill and the sauna stove.
 inline constexpr Spot GRILL_SMOKE = {-760, -132, -250};
@@ -137,6 +170,9 @@ inline constexpr Figure STOVE = {"stove", "kiuas.obj", {-530, -200, -430}, {0, 0
 
 inline constexpr Spot PLAYER_START = {-1070, -137, -230};
 inline constexpr Spot TOILETS[2] = {{495, -140, 155}, {530, -140, 45}};
+// The stair from the ring floor (at x1) down westwards to the sauna's
+// landing (at x0).
+inline constexpr Box SAUNA_STAIR = {-611, -520, -498, -453, -205, -151};
 inline constexpr Spot SAUNA_TAPS[3] = {{-590, -190, -440}, {-590, -190, -410}, {-590, -190, -380}};
 // The centre of the big screen on the hall's west wall, and its stage.
 inline constexpr Spot BIG_SCREEN = {-431, -30, -85};

@@ -197,7 +197,8 @@ void lower_marks(Canvas& cv, const View& v, double r)
         tint_rect(cv, v, shop.box.x0, shop.box.z0, shop.box.x1, shop.box.z1, shop.color);
     for (const layout::Spot& p : layout::TOILETS)
         cv.disc(v.u(p.x), v.v(p.z), r * 1.3, {70, 130, 255, 255});
-    cv.disc(v.u(-565), v.v(-475), r * 1.3, {0, 200, 200, 255});   // sauna stairs
+    const layout::Box& stair = layout::SAUNA_STAIR;
+    cv.disc(v.u((stair.x0 + stair.x1) * 0.5), v.v((stair.z0 + stair.z1) * 0.5), r * 1.3, {0, 200, 200, 255});
 }
 
 void upper_marks(Canvas& cv, const View& v, double r)

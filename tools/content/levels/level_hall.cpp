@@ -163,10 +163,9 @@ void HallField::cell_at(double x, double z, double* h, int* kind) const
     }
     // Upper stands where the sleepers lie: one step per sleeper row (32
     // deep), at the row's height.
-    static const std::vector<layout::Spot> rows = layout::sleeper_row_starts();
-    if (x >= -335 && x <= 95 && (z > 262 || z < -420)) {
-        int i = z > 0 ? int(std::floor((z - 250) / 32)) : int(std::floor((-406 - z) / 32));
-        *h = rows[size_t(std::clamp(i, 0, 5))].y;
+    int step = layout::upper_stand_step(x, z);
+    if (step >= 0) {
+        *h = layout::UPPER_STAND_HEIGHTS[step];
         *kind = K_UPPER;
         return;
     }
@@ -446,15 +445,19 @@ void build_ceiling_and_lights(Geo& g)
     g.box(V3(-306, -158, -319), V3(52, -156, -317.5), g.mat("Light.005"), 0, 40);
     g.box(V3(217.5, -154, -118), V3(219, -152, -12), g.mat("Light.004"), 0, 40);
     // Light strips on the step edges of the upper stands.
-    const double step_y[6] = {-10, 15, 40, 65, 78, 100};
-    for (int j = 1; j < 6; ++j) {
-        double zn = 250 + 32 * j, zs = -406 - 32 * j;
-        g.box(V3(-335, step_y[j - 1] + 1, zn - 1), V3(95, step_y[j - 1] + 2.5, zn), g.mat("Light.005"), 0, 40);
-        g.box(V3(-335, step_y[j - 1] + 1, zs), V3(95, step_y[j - 1] + 2.5, zs + 1), g.mat("Light.004"), 0, 40);
+    using namespace layout;
+    for (int j = 1; j < UPPER_STAND_STEPS; ++j) {
+        double zn = UPPER_STAND_NORTH_Z + UPPER_STAND_DEPTH * j, zs = UPPER_STAND_SOUTH_Z - UPPER_STAND_DEPTH * j;
+        double y = UPPER_STAND_HEIGHTS[j - 1];
+        g.box(V3(UPPER_STAND_X0, y + 1, zn - 1), V3(UPPER_STAND_X1, y + 2.5, zn), g.mat("Light.005"), 0, 40);
+        g.box(V3(UPPER_STAND_X0, y + 1, zs), V3(UPPER_STAND_X1, y + 2.5, zs + 1), g.mat("Light.004"), 0, 40);
     }
     // Glass balustrades at the foot of the upper stands.
-    g.box(V3(-335, -10, 262), V3(95, 4, 263), g.mat("Glass"), 0, 40);
-    g.box(V3(-335, -10, -421), V3(95, 4, -420), g.mat("Glass"), 0, 40);
+    const double glass_top = UPPER_STAND_HEIGHTS[0] + 14;
+    g.box(V3(UPPER_STAND_X0, UPPER_STAND_HEIGHTS[0], NORTH_BALUSTRADE_Z),
+          V3(UPPER_STAND_X1, glass_top, NORTH_BALUSTRADE_Z + 1), g.mat("Glass"), 0, 40);
+    g.box(V3(UPPER_STAND_X0, UPPER_STAND_HEIGHTS[0], SOUTH_BALUSTRADE_Z - 1),
+          V3(UPPER_STAND_X1, glass_top, SOUTH_BALUSTRADE_Z), g.mat("Glass"), 0, 40);
 }
 
 void picture_on_wall(Geo& g, const char* mat, V3 centre, V3 right, double w, double h)

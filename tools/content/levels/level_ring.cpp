@@ -48,15 +48,12 @@ V3 at(V2 a, V2 b, double t, double y)
     return V3(a.x + (b.x - a.x) * t, y, a.z + (b.z - a.z) * t);
 }
 
-// The counter top under the k-th thing of that name on the shelves: the
-// height the game puts it at.
-double shelf_top(const char* name, int k = 0)
+// A counter of the layout, from the floor up to the height the game puts
+// its shelf place at.
+void counter_box(Geo& g, const char* shelf, int k, int mat)
 {
-    int seen = 0;
-    for (const layout::ShelfSpot& s : layout::shelf_spots())
-        if (std::string(s.name) == name && seen++ == k)
-            return s.pos.y;
-    throw std::runtime_error(std::string("no shelf place ") + name);
+    const layout::Counter& c = layout::counter(shelf, k);
+    g.box(V3(c.x0, LOW, c.z0), V3(c.x1, layout::counter_top(c), c.z1), mat);
 }
 
 void picture(Geo& g, const char* mat, V3 centre, V3 right, double w, double h)
@@ -222,13 +219,13 @@ void build_burger(Geo& g)
     g.box(V3(-800, LOW, -270), V3(-690, -60, -262), tiles, 0, 40);
     g.box(V3(-800, LOW, -30), V3(-690, -60, -22), tiles, 0, 40);
     // Stepped shelf for the burgers, drink taps, tray shelf.
-    g.box(V3(-743, LOW, -206), V3(-735, shelf_top("burger shelf", 0), -170), counter);
-    g.box(V3(-735, LOW, -206), V3(-730, shelf_top("burger shelf", 1), -170), counter);
-    g.box(V3(-730, LOW, -206), V3(-723, shelf_top("burger shelf", 2), -170), counter);
-    g.box(V3(-745, LOW, -170), V3(-728, shelf_top("burger tap"), -150), counter);
-    g.box(V3(-748, LOW, -150), V3(-728, shelf_top("burger tray"), -122), counter);
+    counter_box(g, "burger shelf", 0, counter);
+    counter_box(g, "burger shelf", 1, counter);
+    counter_box(g, "burger shelf", 2, counter);
+    counter_box(g, "burger tap", 0, counter);
+    counter_box(g, "burger tray", 0, counter);
     // Grill against the south wall, with a hood.
-    g.box(V3(-772, LOW, -262), V3(-748, shelf_top("burger grill"), -238), metal);
+    counter_box(g, "burger grill", 0, metal);
     g.box(V3(-775, -85, -262), V3(-745, -80, -235), metal);
     // Fascia with the sign over the open front, and the sign on the back wall.
     g.box(V3(-804, -80, -262), V3(-800, -55, -30), metal, 0, 40);
@@ -240,12 +237,12 @@ void build_pizza(Geo& g)
 {
     int counter = g.mat("counter"), tiles = g.mat("kitchen_tiles"), stone = g.mat("stone");
     const double back = -491.2;   // the ring side of the hall wall
-    g.box(V3(-420, LOW, -522), V3(-398, shelf_top("pizza tray"), back), counter);
-    g.box(V3(-398, LOW, -522), V3(-298, shelf_top("pizza slice"), back), counter);
+    counter_box(g, "pizza tray", 0, counter);
+    counter_box(g, "pizza slice", 0, counter);
     g.box(V3(-455, LOW, -540), V3(-450, -60, back), tiles, 0, 40);
     g.box(V3(-260, LOW, -540), V3(-255, -60, back), tiles, 0, 40);
     g.box(V3(-449, LOW, -530), V3(-424, -100, back), stone);   // the oven
-    g.box(V3(-305, LOW, -582), V3(-279, shelf_top("coffee"), -562), counter); // coffee table
+    counter_box(g, "coffee", 0, counter);   // coffee table
     picture(g, "sign_kruvo", V3(-345, -85, back - 0.6), V3(-1, 0, 0), 120, 36);
 }
 

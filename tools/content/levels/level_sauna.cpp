@@ -15,9 +15,10 @@ namespace levels {
 
 namespace {
 
-const double FLOOR = -205, CEIL = -158, RING = -151;
+const double FLOOR = layout::SAUNA_STAIR.y0, CEIL = -158, RING = layout::SAUNA_STAIR.y1;
 const double X0 = -665, X1 = -480, Z0 = -445, Z1 = -360;   // the room
-const double SX_TOP = -520, SX_BOTTOM = -611, SZ0 = -498, SZ1 = -453;   // the stair
+const double SX_TOP = layout::SAUNA_STAIR.x1, SX_BOTTOM = layout::SAUNA_STAIR.x0;   // the stair
+const double SZ0 = layout::SAUNA_STAIR.z0, SZ1 = layout::SAUNA_STAIR.z1;
 const int STEPS = 14;
 
 // Small cells: the room is lit by a few lamps close to the surfaces.
