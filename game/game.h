@@ -215,6 +215,11 @@ extern const vec3 big_screen_pos;      // layout::BIG_SCREEN
 
 // One whole game, from set-up to the end; then the menu returns.
 void run_game();
+// The set-up (game_setup.cpp): the worlds loaded and dressed once per
+// program run; a game's furnishing and characters; their clean-up.
+void dress_worlds();
+void set_up_game(bool first_game);
+void clean_up_game();
 // Puts the whole game state to its values at the start of a game.
 void reset_game_state();
 void handle_event(const SDL_Event& event);
