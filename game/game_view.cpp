@@ -3,6 +3,8 @@
 // only; the scripted player acts through the same input as a person.
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "game/game.h"
 #include "platform/system.h"
@@ -17,6 +19,33 @@ BotTarget target(const vec3& p, int kind)
     t.z = p.z;
     t.kind = kind;
     return t;
+}
+
+// Sleepers lie on the steep upper stands, where the steps hide most of
+// them from below: kind 1 marks those the player can see from here (only
+// looked for with the torch of the wake-up job in the hall).
+void see_sleepers(std::vector<BotTarget>* out)
+{
+    out->clear();
+    vec3 eye = player.m_pos + eye_offset;
+    bool looking = current_world == &arena_world && game_mode == MODE_WAKE_UP;
+    std::optional<ViewModelAside> aside;
+    if (looking)
+        aside.emplace();
+    for (const Sleeper& s : sleepers) {
+        if (s.awake || !s.obj.world())
+            continue;
+        int seen = 0;
+        vec3 d = s.obj.m_pos + vec3{0, 3, 0} - eye;
+        double dist = std::sqrt(length_sq(d));
+        if (looking && dist < 520 && dist > 1) {
+            double t = dist;
+            Object* hit = nullptr;
+            bool blocked = current_world->raytrace(eye, d * float(1 / dist), &t, nullptr, &hit);
+            seen = !blocked || hit == &s.obj || t > dist - 4;
+        }
+        out->push_back(target(s.obj.m_pos, seen));
+    }
 }
 
 }  // namespace
@@ -82,29 +111,7 @@ bool bot_view(BotView* out)
     v.shelves.clear();
     for (const ShelfItem& s : shelf_items)
         v.shelves.push_back(target(s.obj.m_pos, s.item));
-    // Sleepers lie on the steep upper stands, where the steps hide most of
-    // them from below: kind 1 marks those the player can see from here.
-    v.sleepers.clear();
-    vec3 eye = player.m_pos + eye_offset;
-    bool looking = current_world == &arena_world && game_mode == MODE_WAKE_UP;
-    if (looking)
-        view_model.set_world(nullptr);
-    for (const Sleeper& s : sleepers) {
-        if (s.awake || !s.obj.world())
-            continue;
-        int seen = 0;
-        vec3 d = s.obj.m_pos + vec3{0, 3, 0} - eye;
-        double dist = std::sqrt(length_sq(d));
-        if (looking && dist < 520 && dist > 1) {
-            double t = dist;
-            Object* hit = nullptr;
-            bool blocked = current_world->raytrace(eye, d * float(1 / dist), &t, nullptr, &hit);
-            seen = !blocked || hit == &s.obj || t > dist - 4;
-        }
-        v.sleepers.push_back(target(s.obj.m_pos, seen));
-    }
-    if (looking)
-        view_model.set_world(current_world);
+    see_sleepers(&v.sleepers);
     v.desks.clear();
     v.hall_desks = 0;
     for (const Desk& d : desks) {
