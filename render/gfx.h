@@ -101,6 +101,20 @@ public:
     int m_height = 0;
 };
 
+// Pixels of a decoded PNG, ready for Texture::load.
+struct Image {
+    int width = 0;
+    int height = 0;
+    GLuint format = 0;             // GL_RGB, GL_RGBA, GL_LUMINANCE, GL_ALPHA or GL_LUMINANCE_ALPHA
+    std::vector<uint8_t> pixels;   // rows top first, tightly packed
+};
+
+// Decodes a PNG entry of the pack without touching GL; alpha makes grey
+// images GL_ALPHA. Throws the pack's errors, "Invalid PNG: " + name,
+// "Error loading PNG: " + message, "Partial PNG", "PNG too large: " + name
+// and "PNG has unknown color type".
+Image decode_png(const char* name, bool alpha);
+
 extern std::unordered_map<std::string, Texture*> textures;
 
 void load_texture(const char* name, bool mipmap, bool alpha);
@@ -146,7 +160,13 @@ struct Glyph {
 
 class Font {
 public:
+    // Prints "Loading %s", reads the description and uploads its strip.
+    // Throws "Invalid glyph", errors naming the file and line for glyph codes
+    // outside 32..126 or sizes beyond a texture's, and the texture's errors.
     void load(const char* name);
+    // The same reading without the message; the strip is decoded, and
+    // uploaded only when upload is set (no GL context needed otherwise).
+    void read(const char* name, bool upload);
     void draw(const char* text) const;   // at the modelview origin, current colour
     int width(const char* text) const;   // widest line, in pixels
 

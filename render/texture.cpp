@@ -56,6 +56,17 @@ void Texture::load(int width, int height, GLuint format, const uint8_t* data, bo
 
 namespace {
 
+// The tallest atlases of the game are 64 x 8192 (128 cells of 64 x 64) and
+// its largest pictures 2048 x 1024: a side of 8192 and 16 M pixels (64 MB of
+// RGBA, eight times the largest picture) leave room for new art while a
+// damaged header can not ask for more memory than a texture may take.
+const png_uint_32 MAX_TEXTURE_SIDE = 8192;
+const uint64_t MAX_TEXTURE_PIXELS = 4096 * 4096;
+// Deflate never packs more than 1032 bytes into one, so an entry of n bytes
+// holds at most about 1032 x n bytes of rows; a header that claims more
+// describes data that is not there.
+const uint64_t MAX_DEFLATE_RATIO = 1032;
+
 struct PngSource {
     PackFile file;
     std::string error;   // the first failure; reported after the long jump
@@ -73,93 +84,117 @@ void png_read(png_structp png, png_bytep data, png_size_t len)
 {
     auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
     size_t n = 0;
+    bool failed = false;
     try {
         n = src->file.read(data, len);
     } catch (const std::exception& e) {
         src->error = e.what();
-        png_longjmp(png, 1);
+        failed = true;
     }
+    // The jump leaves the handler first, so the exception is finished with.
+    if (failed)
+        png_longjmp(png, 1);
     if (n != len) {
         src->error = "Partial PNG";
         png_longjmp(png, 1);
     }
 }
 
-}  // namespace
-
-void Texture::load(const char* name, bool mipmap, bool alpha)
+// The libpng part of decode_png. Nothing with a destructor lives in this
+// frame, so the long jump of a libpng error skips nothing; the image and the
+// row pointers belong to the caller. Returns false with src->error set.
+bool read_png(PngSource* src, const char* name, bool alpha, Image* image, std::vector<png_bytep>* rows)
 {
-    std::printf("Loading %s\n", name);
-    PngSource src;
-    src.file.open(name);
-    png_byte sig[8];
-    if (src.file.read(sig, 8) != 8 || png_sig_cmp(sig, 0, 8) != 0)
-        throw std::runtime_error(std::string("Invalid PNG: ") + name);
-
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, png_fail, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, src, png_fail, nullptr);
     NOXA_CHECK(png != nullptr);
     png_infop info = png_create_info_struct(png);
     if (!info)
         png_destroy_read_struct(&png, nullptr, nullptr);
     NOXA_CHECK(info != nullptr);
 
-    // Plain pointers: nothing with a destructor may live across the long jump.
-    uint8_t* volatile pixels = nullptr;
-    png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
-        std::free(pixels);
-        std::free(rows);
         png_destroy_read_struct(&png, &info, nullptr);
-        throw std::runtime_error(src.error.empty() ? std::string("Error loading PNG: ") + name : src.error);
+        if (src->error.empty())
+            src->error = std::string("Error loading PNG: ") + name;
+        return false;
     }
-    png_set_read_fn(png, &src, png_read);
+    png_set_read_fn(png, src, png_read);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
+
+    // Bounds before the pixels are allocated.
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    if (width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE || uint64_t(width) * height > MAX_TEXTURE_PIXELS) {
+        src->error = std::string("PNG too large: ") + name;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    uint64_t stored_bytes = uint64_t(png_get_rowbytes(png, info) + 1) * height;
+    if (stored_bytes > uint64_t(src->file.m_size) * MAX_DEFLATE_RATIO) {
+        src->error = "Partial PNG";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+
     png_set_expand(png);
     png_set_packing(png);
     // 16-bit images are reduced to the 8 bits per channel we upload.
     png_set_strip_16(png);
     png_read_update_info(png, info);
 
-    int width = int(png_get_image_width(png, info));
-    int height = int(png_get_image_height(png, info));
     int channels = png_get_channels(png, info);
-    GLuint format = 0;
     switch (png_get_color_type(png, info)) {
     case PNG_COLOR_TYPE_GRAY:
-        format = alpha ? GL_ALPHA : GL_LUMINANCE;
+        image->format = alpha ? GL_ALPHA : GL_LUMINANCE;
         break;
     case PNG_COLOR_TYPE_RGB:
-        format = GL_RGB;
+        image->format = GL_RGB;
         break;
     case PNG_COLOR_TYPE_GRAY_ALPHA:
-        format = GL_LUMINANCE_ALPHA;
+        image->format = GL_LUMINANCE_ALPHA;
         break;
     case PNG_COLOR_TYPE_RGB_ALPHA:
-        format = GL_RGBA;
+        image->format = GL_RGBA;
         break;
     default:
+        src->error = "PNG has unknown color type";
         png_destroy_read_struct(&png, &info, nullptr);
-        throw std::runtime_error("PNG has unknown color type");
+        return false;
     }
+    image->width = int(width);
+    image->height = int(height);
     size_t row_bytes = size_t(width) * channels;
-    pixels = static_cast<uint8_t*>(std::calloc(row_bytes * height + 1, 1));
-    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * (height + 1)));
-    NOXA_CHECK(pixels != nullptr && rows != nullptr);
-    for (int i = 0; i < height; i++)
-        rows[i] = pixels + i * row_bytes;
-    png_read_image(png, rows);
+    image->pixels.assign(row_bytes * height, 0);
+    rows->resize(height);
+    for (png_uint_32 i = 0; i < height; i++)
+        (*rows)[i] = image->pixels.data() + i * row_bytes;
+    png_read_image(png, rows->data());
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
 
-    try {
-        load(width, height, format, pixels, mipmap);
-    } catch (...) {
-        std::free(pixels);
-        std::free(rows);
-        throw;
-    }
-    std::free(pixels);
-    std::free(rows);
+}  // namespace
+
+Image decode_png(const char* name, bool alpha)
+{
+    PngSource src;
+    src.file.open(name);
+    png_byte sig[8];
+    if (src.file.read(sig, 8) != 8 || png_sig_cmp(sig, 0, 8) != 0)
+        throw std::runtime_error(std::string("Invalid PNG: ") + name);
+    Image image;
+    std::vector<png_bytep> rows;
+    if (!read_png(&src, name, alpha, &image, &rows))
+        throw std::runtime_error(src.error);
+    return image;
+}
+
+void Texture::load(const char* name, bool mipmap, bool alpha)
+{
+    std::printf("Loading %s\n", name);
+    Image image = decode_png(name, alpha);
+    load(image.width, image.height, image.format, image.pixels.data(), mipmap);
 }
 
 void Texture::bind() const

@@ -76,3 +76,70 @@ TEST(Font, DrawsSecondLineOneAndAHalfWBelow)
     EXPECT_GT(at(2, 14), 200);    // second A, 12 pixels lower
     EXPECT_LT(at(2, 17), 50);
 }
+
+// A description from outside must not break the program: codes outside
+// 32..126 and sizes beyond one texture side (8192) are errors naming the file
+// and the line, at exactly those bounds. Read without GL: the strip is only
+// decoded.
+TEST(Font, GlyphBoundsAreErrors)
+{
+    const struct {
+        const char* lines;
+        const char* error;   // "" when the description is good
+    } cases[] = {
+        {"glyph 32 0 0 4 4 5 0\nglyph 126 0 0 4 4 5 0", ""},
+        {"glyph 31 0 0 4 4 5 0", "Glyph code outside 32..126 in b.fnt: glyph 31 0 0 4 4 5 0"},
+        {"glyph 127 0 0 4 4 5 0", "Glyph code outside 32..126 in b.fnt: glyph 127 0 0 4 4 5 0"},
+        {"glyph 65 -8192 -8192 8192 8192 -8192 0", ""},
+        {"glyph 65 8192 8192 0 0 8192 0", ""},
+        {"glyph 65 -8193 0 4 4 5 0", "Glyph size out of range in b.fnt: glyph 65 -8193 0 4 4 5 0"},
+        {"glyph 65 8193 0 4 4 5 0", "Glyph size out of range in b.fnt: glyph 65 8193 0 4 4 5 0"},
+        {"glyph 65 0 -8193 4 4 5 0", "Glyph size out of range in b.fnt: glyph 65 0 -8193 4 4 5 0"},
+        {"glyph 65 0 8193 4 4 5 0", "Glyph size out of range in b.fnt: glyph 65 0 8193 4 4 5 0"},
+        {"glyph 65 0 0 -1 4 5 0", "Glyph size out of range in b.fnt: glyph 65 0 0 -1 4 5 0"},
+        {"glyph 65 0 0 8193 4 5 0", "Glyph size out of range in b.fnt: glyph 65 0 0 8193 4 5 0"},
+        {"glyph 65 0 0 4 -1 5 0", "Glyph size out of range in b.fnt: glyph 65 0 0 4 -1 5 0"},
+        {"glyph 65 0 0 4 8193 5 0", "Glyph size out of range in b.fnt: glyph 65 0 0 4 8193 5 0"},
+        {"glyph 65 0 0 4 4 -8193 0", "Glyph size out of range in b.fnt: glyph 65 0 0 4 4 -8193 0"},
+        {"glyph 65 0 0 4 4 8193 0", "Glyph size out of range in b.fnt: glyph 65 0 0 4 4 8193 0"},
+        // The strip of all glyphs is one texture row: 8192 wide at most.
+        {"glyph 65 0 0 4096 4 5 0\nglyph 66 0 0 4096 4 5 0", ""},
+        {"glyph 65 0 0 4096 4 5 0\nglyph 66 0 0 4097 4 5 0", "Glyph size out of range in b.fnt: glyph 66 0 0 4097 4 5 0"},
+        {"glyph 65 0 0 4096 4 5 0\nglyph 65 0 0 4096 4 5 0\nglyph 66 0 0 1 4 5 0",
+         "Glyph size out of range in b.fnt: glyph 66 0 0 1 4 5 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        open_test_pack({{"b.fnt", std::string("texture b.png\n") + c.lines + "\n"}, {"b.png", white_strip()}});
+        Font f;
+        std::string error;
+        try {
+            f.read("b.fnt", false);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Font, ReadWithoutUploadDecodesTheStripAndPrintsNothing)
+{
+    open_test_pack({{"t.fnt", "texture t.png\nglyph 65 0 0 10 12 11 0\nglyph 66 1 0 8 12 9 0"},
+                    {"t.png", white_strip()},
+                    {"bad.fnt", "texture nostrip.png\nglyph 65 0 0 10 12 11 0\n"},
+                    {"nostrip.png", "not a PNG"}});
+    Font f;
+    testing::internal::CaptureStdout();
+    f.read("t.fnt", false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(f.m_glyphs['B' - 32].x, 10);
+    EXPECT_EQ(f.m_texture.m_id, INVALID_TEXTURE);
+    EXPECT_EQ(f.width("AB\nA"), 20);
+    Font g;
+    try {
+        g.read("bad.fnt", false);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Invalid PNG: nostrip.png");
+    }
+}

@@ -212,3 +212,109 @@ TEST(CheckGlErrors, StackGrowthAndErrors)
         EXPECT_STREQ(e.what(), "OpenGL error: 500");
     }
 }
+
+namespace {
+
+uint32_t crc32(const std::string& bytes)
+{
+    uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; k++)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return c ^ 0xffffffffu;
+}
+
+std::string be32(uint32_t v)
+{
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data)
+{
+    return be32(uint32_t(data.size())) + type + data + be32(crc32(type + data));
+}
+
+// A PNG whose header claims width x height 8-bit pixels of the colour type,
+// followed by a few bytes of image data: enough to reach the size checks,
+// never enough for the rows.
+std::string png_header_only(uint32_t width, uint32_t height, char color_type)
+{
+    std::string ihdr = be32(width) + be32(height) + std::string{8, color_type, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", std::string(16, '\0')) +
+           chunk("IEND", "");
+}
+
+std::string decode_error(const char* name)
+{
+    try {
+        decode_png(name, false);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+// A damaged header can not make the decoder allocate more than one texture
+// may take: sides up to 8192 and 16 M pixels pass, one more fails before any
+// pixel memory is taken. No GL needed.
+TEST(Texture, PngSizeBounds)
+{
+    const struct {
+        uint32_t width, height;
+        char color_type;
+        const char* error;
+    } cases[] = {
+        {8193, 1, 0, "PNG too large: big.png"},
+        {1, 8193, 0, "PNG too large: big.png"},
+        {4097, 4096, 0, "PNG too large: big.png"},
+        {8192, 2049, 6, "PNG too large: big.png"},
+        {100000, 100000, 6, "PNG too large: big.png"},
+        // Within the bounds, but far more rows than a short entry can hold.
+        {4096, 4096, 6, "Partial PNG"},
+        {8192, 2048, 0, "Partial PNG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        open_test_pack({{"big.png", png_header_only(c.width, c.height, c.color_type)}});
+        EXPECT_EQ(decode_error("big.png"), c.error);
+    }
+    // A small image with the same few bytes of data gets as far as libpng.
+    open_test_pack({{"small.png", png_header_only(64, 64, 0)}});
+    EXPECT_EQ(decode_error("small.png").rfind("Error loading PNG: ", 0), 0u);
+}
+
+TEST(Texture, PngAtTheSizeBoundsDecodes)
+{
+    const int sizes[][2] = {{8192, 2048}, {2048, 8192}, {8192, 1}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s[0]) + " x " + std::to_string(s[1]));
+        std::vector<uint8_t> px(size_t(s[0]) * s[1], 0);
+        px.back() = 77;
+        open_test_pack({{"edge.png", png(s[0], s[1], 1, px)}});
+        Image image = decode_png("edge.png", true);
+        EXPECT_EQ(image.width, s[0]);
+        EXPECT_EQ(image.height, s[1]);
+        EXPECT_EQ(image.format, GLuint(GL_ALPHA));
+        ASSERT_EQ(image.pixels.size(), px.size());
+        EXPECT_EQ(image.pixels.back(), 77);
+    }
+}
+
+TEST(Texture, DecodeGivesRowsTopFirstInTheUploadFormat)
+{
+    std::vector<uint8_t> rgb = {255, 0, 0, 0, 0, 255, 1, 2, 3, 4, 5, 6};
+    open_test_pack({{"rgb.png", png(2, 2, 3, rgb)},
+                    {"grey.png", png(1, 1, 1, {9})},
+                    {"ga.png", png(1, 1, 2, {9, 8})}});
+    Image image = decode_png("rgb.png", false);
+    EXPECT_EQ(image.format, GLuint(GL_RGB));
+    EXPECT_EQ(image.pixels, rgb);
+    EXPECT_EQ(decode_png("grey.png", false).format, GLuint(GL_LUMINANCE));
+    EXPECT_EQ(decode_png("grey.png", true).format, GLuint(GL_ALPHA));
+    EXPECT_EQ(decode_png("ga.png", true).format, GLuint(GL_LUMINANCE_ALPHA));
+    EXPECT_EQ(decode_error("absent.png"), "Can not find absent.png");
+}
