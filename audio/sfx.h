@@ -39,8 +39,9 @@ const size_t MAX_DELAY = 50;
 class Sound {
 public:
     // Decodes the whole named pack entry (stereo, 44100 Hz Ogg Vorbis).
-    // Throws "Can not find ", "Invalid vorbis file: ", "Corrupted vorbis file"
-    // or "Invalid sound format: ".
+    // Throws "Can not find ", "Invalid vorbis file: ", "Corrupted vorbis file",
+    // "Invalid sound format: " (also for fewer than MAX_DELAY frames) or
+    // "Sound too long: " (over two minutes).
     void load(const char* name);
 
     // Adds up to count frames, starting at consumed position pos, into out;

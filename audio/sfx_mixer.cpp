@@ -16,6 +16,10 @@ namespace {
 const int OUTPUT_RATE_HZ = 44100;
 const int OUTPUT_BUFFER_FRAMES = 1102;  // about 25 ms
 const size_t FIRST_DECODE_FRAMES = 4096;
+// Sounds are decoded whole into memory. The longest effect, the crowd, is
+// 24 s; two minutes (21 MB) is room enough for any effect, and a few bytes
+// of Vorbis can claim hours of silence.
+const size_t MAX_SOUND_FRAMES = 120 * size_t(OUTPUT_RATE_HZ);
 
 // Pack name to sound; filled at start-up, read-only afterwards, so lookups
 // take no lock. Never destroyed: sounds live as long as the process.
@@ -104,7 +108,7 @@ void Sound::load(const char* name)
     size_t decoded = 0;
     for (;;) {
         if (decoded == m_data.size())
-            m_data.resize(2 * decoded);
+            m_data.resize(std::min(2 * decoded, MAX_SOUND_FRAMES + 1));
         clear_pack_read_error();
         long n = decode_frames(vf, m_data.data() + decoded, m_data.size() - decoded);
         if (n < 0)
@@ -114,9 +118,13 @@ void Sound::load(const char* name)
         if (!is_output_format(vf))
             throw std::runtime_error(std::string("Invalid sound format: ") + name);
         decoded += size_t(n) / sizeof(Sample);
+        if (decoded > MAX_SOUND_FRAMES)
+            throw std::runtime_error(std::string("Sound too long: ") + name);
     }
     m_data.resize(decoded);
-    NOXA_CHECK(m_data.size() >= MAX_DELAY);
+    // Mixing reads MAX_DELAY frames ahead: a shorter sound is a broken file.
+    if (decoded < MAX_DELAY)
+        throw std::runtime_error(std::string("Invalid sound format: ") + name);
 }
 
 size_t Sound::mix(size_t pos, Sample* out, size_t count, double volume, double pan) const

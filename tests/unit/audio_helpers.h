@@ -95,7 +95,8 @@ private:
 inline std::vector<std::pair<std::string, std::string>> standard_entries()
 {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (const char* name : { "sound.ogg", "music.ogg", "short.ogg", "tiny.ogg", "mono.ogg", "rate.ogg" })
+    for (const char* name : { "sound.ogg", "music.ogg", "short.ogg", "tiny.ogg", "mono.ogg", "rate.ogg", "long.ogg",
+                              "limit.ogg" })
         entries.emplace_back(name, read_fixture(name));
     entries.emplace_back("corrupt.ogg", corrupt_stream(read_fixture("music.ogg")));
     entries.emplace_back("text.txt", "This is no Ogg stream at all, only some words.\n");

@@ -314,6 +314,10 @@ TEST_F(AudioSoundLoad, BadEntriesFailWithTheirMessages)
         { "mono.ogg", "Invalid sound format: mono.ogg" },
         { "rate.ogg", "Invalid sound format: rate.ogg" },
         { "corrupt.ogg", "Corrupted vorbis file" },
+        // Fewer frames than the mixer reads ahead: a broken file, not a crash.
+        { "tiny.ogg", "Invalid sound format: tiny.ogg" },
+        // 121 s of silence in 9 KB; sounds are decoded whole, two minutes at most.
+        { "long.ogg", "Sound too long: long.ogg" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,10 +333,13 @@ TEST_F(AudioSoundLoad, BadEntriesFailWithTheirMessages)
     }
 }
 
-TEST_F(AudioSoundLoad, SoundShorterThanTheDelayIsABrokenAsset)
+TEST_F(AudioSoundLoad, TwoMinutesIsTheLongestSound)
 {
     Sound sound;
-    EXPECT_DEATH(sound.load("tiny.ogg"), "m_data.size\\(\\) >= MAX_DELAY");
+    testing::internal::CaptureStdout();
+    sound.load("limit.ogg");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sound.m_data.size(), size_t(120 * 44100));
 }
 
 TEST_F(AudioSoundLoad, RegistryFindsLoadedSoundsOnly)
