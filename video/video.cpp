@@ -13,6 +13,24 @@ namespace {
 
 const size_t PAGE_READ_BYTES = 4096;   // pack bytes handed to the Ogg sync per read
 const uint32_t RING_FULL_WAIT_MS = 10;  // decoder's poll period while the ring is full
+// Every ring slot holds a whole RGB frame, so the ring takes VIDEO_RING x 3
+// bytes per pixel. The game's videos are 512 x 256; a frame of at most 1 M
+// pixels (eight times that, 96 MB of ring) and a side no longer than a
+// texture's (8192) keeps a damaged header from claiming gigabytes.
+const uint64_t MAX_VIDEO_PIXELS = 1024 * 1024;
+const uint32_t MAX_VIDEO_SIDE = 8192;
+
+// What the ring, the conversion and the upload take: 4:2:0 pictures that
+// fill the whole coded frame, within the size bounds above.
+void check_video_format(const th_info& info, const char* name)
+{
+    if (info.frame_width > MAX_VIDEO_SIDE || info.frame_height > MAX_VIDEO_SIDE ||
+        uint64_t(info.frame_width) * info.frame_height > MAX_VIDEO_PIXELS)
+        throw std::runtime_error(std::string("Video too large: ") + name);
+    if (info.pixel_fmt != TH_PF_420 || info.pic_x != 0 || info.pic_y != 0 || info.pic_width != info.frame_width ||
+        info.pic_height != info.frame_height)
+        throw std::runtime_error(std::string("Unsupported Theora format: ") + name);
+}
 
 int decoder_thread(void* data)
 {
@@ -59,8 +77,10 @@ void Video::play(const char* name)
             if (result == 0)
                 break;
         }
+        check_video_format(info, name);
         m_ctx = th_decode_alloc(&info, setup);
-        NOXA_CHECK(m_ctx != __null);
+        if (!m_ctx)
+            throw std::runtime_error("Invalid Theora headers");
         m_width = int(info.pic_width);
         m_height = int(info.pic_height);
         th_setup_free(setup);
@@ -179,9 +199,10 @@ void Video::decode_frame(ogg_packet* packet)
 
     th_ycbcr_buffer buffer;
     th_decode_ycbcr_out(m_ctx, buffer);
-    NOXA_CHECK(buffer[0].width == m_width && buffer[0].height == m_height);
-    NOXA_CHECK(buffer[1].width*2 == m_width && buffer[1].height*2 == m_height);
-    NOXA_CHECK(buffer[2].width*2 == m_width && buffer[2].height*2 == m_height);
+    // play() let only 4:2:0 pictures as large as their frame through.
+    if (buffer[0].width != m_width || buffer[0].height != m_height || buffer[1].width * 2 != m_width ||
+        buffer[1].height * 2 != m_height || buffer[2].width * 2 != m_width || buffer[2].height * 2 != m_height)
+        throw std::runtime_error("Unable decode a Theora frame");
 
     const size_t write = m_write.load(std::memory_order_relaxed);
     std::vector<uint8_t>& slot = m_ring[write];

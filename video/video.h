@@ -45,7 +45,10 @@ public:
     // Stops any current video, opens the named entry, decodes its headers and
     // first picture and starts the decoder thread. Prints "Playing %s".
     // Throws "Can not find " + name, "Unexpected OGG end of file",
-    // "Invalid Theora headers", "Invalid OGG stream" and the decode errors.
+    // "Invalid Theora headers", "Invalid OGG stream", "Video too large: " +
+    // name (over 1 M pixels or a side over 8192), "Unsupported Theora
+    // format: " + name (not 4:2:0, or a picture smaller than its frame) and
+    // the decode errors.
     void play(const char* name);
     // Uploads the next queued frame into m_texture, at most one per call;
     // with nothing queued and the stream finished, stops the video.

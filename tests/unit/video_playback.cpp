@@ -431,15 +431,72 @@ TEST_F(VideoPlayback, BrokenFilesFailInPlay)
     std::remove(short_pack.c_str());
 }
 
-// Programming errors and unplayable geometry end the program on the spot.
+// A programming error ends the program on the spot.
 TEST_F(VideoPlayback, InvariantsAbort)
 {
     Video idle;
     EXPECT_DEATH(idle.advance(), "m_ctx != __null");
+}
 
-    open_test_pack({{"chroma444.ogv", read_fixture("chroma444.ogv")}});
-    Video video;
-    EXPECT_DEATH(video.play("chroma444.ogv"), "buffer\\[1\\].width\\*2 == m_width && buffer\\[1\\].height\\*2 == m_height");
+// The ramp with another frame and picture geometry in its identification
+// header (frame sizes in 16-pixel blocks, picture in pixels).
+static std::string ramp_with_geometry(int frame_blocks_w, int frame_blocks_h, int pic_w, int pic_h, int pic_x = 0)
+{
+    std::vector<Packet> packets = read_packets(read_fixture("ramp.ogv"));
+    std::string& id = packets[0].data;
+    const int fields[] = {frame_blocks_w >> 8, frame_blocks_w, frame_blocks_h >> 8, frame_blocks_h,
+                          pic_w >> 16,         pic_w >> 8,     pic_w,               pic_h >> 16,
+                          pic_h >> 8,          pic_h,          pic_x};
+    for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++)
+        id[10 + i] = char(fields[i] & 0xff);
+    return write_packets(packets);
+}
+
+// A header from outside can not make the ring take gigabytes or feed the
+// conversion a picture it does not fit: frames up to 1 M pixels with sides up
+// to 8192 pass, 4:2:0 pictures only, filling their frame; the rest are errors
+// before the decoder is made.
+TEST_F(VideoPlayback, GeometryBoundsAreErrors)
+{
+    const std::string too_large = "Video too large: v.ogv";
+    const std::string unsupported = "Unsupported Theora format: v.ogv";
+    const struct {
+        const char* what;
+        std::string contents;
+        std::string error;      // the exact error, or "no error"
+        bool within_bounds;     // a bigger header whose pictures do not match: any other outcome
+    } cases[] = {
+        {"the ramp as it is", ramp_with_geometry(4, 2, 64, 32), "no error", false},
+        {"1024 x 1024", ramp_with_geometry(64, 64, 1024, 1024), "", true},
+        {"8192 x 128", ramp_with_geometry(512, 8, 8192, 128), "", true},
+        {"1024 x 1040", ramp_with_geometry(64, 65, 1024, 1040), too_large, false},
+        {"8208 x 16", ramp_with_geometry(513, 1, 8208, 16), too_large, false},
+        {"4096 x 2048", ramp_with_geometry(256, 128, 4096, 2048), too_large, false},
+        {"65520 x 65520", ramp_with_geometry(4095, 4095, 65520, 65520), too_large, false},
+        {"picture narrower than the frame", ramp_with_geometry(4, 2, 48, 32), unsupported, false},
+        {"picture lower than the frame", ramp_with_geometry(4, 2, 64, 16), unsupported, false},
+        {"picture off the frame's corner", ramp_with_geometry(4, 2, 48, 32, 16), unsupported, false},
+        {"full-resolution chroma", read_fixture("chroma444.ogv"), unsupported, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_test_pack({{"v.ogv", c.contents}});
+        Video video;
+        testing::internal::CaptureStderr();
+        const std::string error = play_error(video, "v.ogv");
+        if (error != "no error") {
+            EXPECT_FALSE(video.playing());
+        }
+        video.stop();
+        testing::internal::GetCapturedStderr();
+        if (c.within_bounds) {
+            EXPECT_NE(error, too_large);
+            EXPECT_NE(error, unsupported);
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+        close_pack();
+    }
 }
 
 // Failures after the first picture happen on the decoder thread: reported on
