@@ -13,6 +13,26 @@
 
 namespace {
 
+// The largest mesh of the game, the hall, has 43572 faces and 27641
+// texture coordinates. A million of each (about 110 MB of faces) leaves room
+// for bigger halls while a damaged or hostile file can not take the machine's
+// memory; materials are never freed, so their number is bounded too.
+const size_t MAX_MESH_FACES = 1 << 20;
+const size_t MAX_MESH_VERTICES = 1 << 20;   // per list: positions, normals, texture coordinates
+const size_t MAX_MESH_MATERIALS = 4096;
+
+[[noreturn]] void too_large(const char* name)
+{
+    throw std::runtime_error(std::string("Mesh too large: ") + name);
+}
+
+template <typename List>
+void check_room(const List& list, size_t limit, const char* name)
+{
+    if (list.size() >= limit)
+        too_large(name);
+}
+
 struct TexCoord {
     float u, v;
 };
@@ -82,14 +102,17 @@ void load_mesh(Mesh* mesh, const char* name, double scale)
         if (match_keyword(&p, "v")) {
             if (sscanf(p, "%f%f%f", &x, &y, &z) < 3)
                 throw std::runtime_error("invalid vertex");
+            check_room(lists.positions, MAX_MESH_VERTICES, name);
             lists.positions.push_back({float(x * scale), float(y * scale), float(z * scale)});
         } else if (match_keyword(&p, "vn")) {
             if (sscanf(p, "%f%f%f", &x, &y, &z) < 3)
                 throw std::runtime_error("invalid vertex");
+            check_room(lists.normals, MAX_MESH_VERTICES, name);
             lists.normals.push_back({x, y, z});
         } else if (match_keyword(&p, "vt")) {
             if (sscanf(p, "%f%f", &x, &y) < 2)
                 throw std::runtime_error("invalid vertex");
+            check_room(lists.tcs, MAX_MESH_VERTICES, name);
             lists.tcs.push_back({x, 1 - y});
         } else if (match_keyword(&p, "mtllib")) {
             load_mtl(mesh, read_word(&p).c_str());
@@ -107,6 +130,7 @@ void load_mesh(Mesh* mesh, const char* name, double scale)
             if (*skip_space(p))
                 throw std::runtime_error("Triangles expected");
             face.material = material;
+            check_room(mesh->faces, MAX_MESH_FACES, name);
             mesh->faces.push_back(face);
         }
     }
@@ -121,7 +145,10 @@ void load_mtl(Mesh* mesh, const char* name)
     while (char* line = reader.next()) {
         const char* p = line;
         if (match_keyword(&p, "newmtl")) {
-            Material*& slot = mesh->materials[read_word(&p)];
+            std::string word = read_word(&p);
+            if (!mesh->materials.count(word))
+                check_room(mesh->materials, MAX_MESH_MATERIALS, name);
+            Material*& slot = mesh->materials[word];
             if (!slot)
                 slot = new Material;
             material = slot;

@@ -240,3 +240,24 @@ TEST_F(MeshTest, LastLineWithoutNewlineIsRead)
 }
 
 }  // namespace
+
+// A mesh file from outside can not take the machine's memory: a mesh holds at
+// most 4096 materials and 2^20 entries per list (and faces), exactly.
+TEST_F(MeshTest, SizeBoundsAreErrors)
+{
+    std::string mtl;
+    for (int i = 0; i < 4096; i++)
+        mtl += "newmtl m" + std::to_string(i) + "\n";
+    EXPECT_EQ(error_of("mtllib test.mtl\n", mtl), "(no error)");
+    EXPECT_EQ(m_mesh.materials.size(), 4096u);
+    // Naming a material again adds none.
+    EXPECT_EQ(error_of("mtllib test.mtl\n", mtl + "newmtl m0\nKd 1 0 0\n"), "(no error)");
+    EXPECT_EQ(error_of("mtllib test.mtl\n", mtl + "newmtl one_more\n"), "Mesh too large: test.mtl");
+
+    std::string positions;
+    positions.reserve(8 * ((1 << 20) + 1));
+    for (int i = 0; i < (1 << 20); i++)
+        positions += "v 0 0 0\n";
+    EXPECT_EQ(error_of(positions), "(no error)");
+    EXPECT_EQ(error_of(positions + "v 1 1 1\n"), "Mesh too large: t.obj");
+}
