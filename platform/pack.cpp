@@ -2,6 +2,7 @@
 // back. One file handle is shared by every thread that reads; pack_mutex
 // serialises each positioning-and-read on it.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/check.h"
 #include "platform/system.h"
@@ -87,6 +89,15 @@ void close_pack()
 bool pack_has(const std::string& name)
 {
     return pack_index.count(name) != 0;
+}
+
+std::vector<std::string> pack_names()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : pack_index)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void PackFile::open(const char* name)

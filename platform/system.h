@@ -44,8 +44,10 @@ struct PackEntry {
 void open_pack(const char* path);
 // Closes the pack and empties the index (tests and tools reopen packs).
 void close_pack();
-// The index, in name order, for the pack tool.
+// True when the index holds the name.
 bool pack_has(const std::string& name);
+// Every name of the index, in byte order.
+std::vector<std::string> pack_names();
 
 extern std::mutex pack_mutex;
 
