@@ -2,9 +2,9 @@
 # Builds everything and runs the whole test suite: unit and end-to-end tests
 # of the Release build under Xvfb, then the unit tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer and the threaded audio and
-# video tests under ThreadSanitizer, then the 32-bit Windows build and its
-# tests under wine (NOXA_SKIP_WINDOWS=1 leaves it out). Ends with one
-# summary line.
+# video tests under ThreadSanitizer, then the asset parsers' fuzz targets
+# (scripts/fuzz.sh), then the 32-bit Windows build and its tests under wine
+# (NOXA_SKIP_WINDOWS=1 leaves it out). Ends with one summary line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,6 +61,21 @@ if [ "${NOXA_SKIP_SANITIZERS:-0}" != 1 ]; then
     TSAN_OPTIONS="halt_on_error=1 report_signal_unsafe=0" run_suite tsan build-tsan -R '^(Audio|Music|Mixer|Video)'
   else
     echo "test: TSan build failed"
+    failed=$((failed + 1))
+  fi
+fi
+
+# The asset parsers under libFuzzer (clang), each for a bounded time, seeded
+# from the pack of the Release build; one test per target. NOXA_SKIP_FUZZ=1
+# leaves it out, NOXA_FUZZ_SECONDS sets the time per target (default 20).
+if [ "${NOXA_SKIP_FUZZ:-0}" != 1 ]; then
+  echo "== fuzz"
+  scripts/fuzz.sh "${NOXA_FUZZ_SECONDS:-20}" 2>&1 | tee "$LOG_DIR/fuzz.log"
+  line=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed' "$LOG_DIR/fuzz.log" | tail -1)
+  if [ -n "$line" ]; then
+    passed=$((passed + $(echo "$line" | awk '{ print $2 }')))
+    failed=$((failed + $(echo "$line" | awk '{ print $4 }')))
+  else
     failed=$((failed + 1))
   fi
 fi
