@@ -499,6 +499,20 @@ TEST_F(VideoPlayback, GeometryBoundsAreErrors)
     }
 }
 
+// Headers that decode, but describe a stream no decoder can be made for (a
+// colour space byte beyond the known ones), are invalid headers.
+TEST_F(VideoPlayback, HeadersWithoutADecoderAreInvalid)
+{
+    std::vector<Packet> packets = read_packets(read_fixture("ramp.ogv"));
+    packets[0].data[36] = char(200);
+    open_test_pack({{"v.ogv", write_packets(packets)}, {"ramp.ogv", read_fixture("ramp.ogv")}});
+    Video video;
+    EXPECT_EQ(play_error(video, "v.ogv"), "Invalid Theora headers");
+    EXPECT_FALSE(video.playing());
+    play_quietly(video, "ramp.ogv");
+    expect_greys(drain_greys(video), ramp_greys());
+}
+
 // Failures after the first picture happen on the decoder thread: reported on
 // standard error, and the video ends after the frames decoded before.
 TEST_F(VideoPlayback, DecoderErrorsEndThePlayback)
