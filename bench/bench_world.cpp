@@ -188,8 +188,11 @@ void bench_advance(World& hall)
 
 }  // namespace
 
-int main()
+// With an argument ("build", "rays" or "advance") only that part runs, for
+// profiling one of them alone.
+int main(int argc, char** argv)
 {
+    auto wanted = [argc, argv](const char* part) { return argc < 2 || std::string(argv[1]) == part; };
     std::string pack = std::string(NOXA_RUN_DIR) + "/noxa.dat";
     try {
         if (!open_gl()) {
@@ -198,12 +201,18 @@ int main()
         }
         open_pack(pack.c_str());
         load_textures();
-        bench_builds();
-        World hall;
-        hall.load("areena.obj");
-        bench_rays(hall, "across the level", 0);
-        bench_rays(hall, "up to 200 units", 200);
-        bench_advance(hall);
+        if (wanted("build"))
+            bench_builds();
+        if (wanted("rays") || wanted("advance")) {
+            World hall;
+            hall.load("areena.obj");
+            if (wanted("rays")) {
+                bench_rays(hall, "across the level", 0);
+                bench_rays(hall, "up to 200 units", 200);
+            }
+            if (wanted("advance"))
+                bench_advance(hall);
+        }
     } catch (const std::runtime_error& e) {
         printf("bench_world: %s\n", e.what());
     }

@@ -77,6 +77,14 @@ struct Camera {
 
 class World {
 public:
+    // A leaf's visible collision face as ray casts read it: the plane test
+    // touches only the first 24 bytes, and the face itself only on a crossing.
+    struct RayFace {
+        vec3 v0;                // the face's first corner
+        vec3 normal;            // the face's normal
+        const CollFace* face;   // in the leaf model's frame 0
+    };
+
     struct Tree {
         Tree() = default;
         Tree(const Tree&) = delete;
@@ -94,6 +102,17 @@ public:
         Plane plane = {{0, 0, 0}, 0};       // inner nodes
         Tree* children[2] = {nullptr, nullptr};   // [0] non-positive side, [1] positive side
         bool lights_sorted = false;
+        // Leaves made by build_tree: model's visible faces in model order, so
+        // that a ray meets them in a flat array. Leaves filled by hand have
+        // none and rays ask their model instead.
+        std::vector<RayFace> ray_faces;
+        bool has_ray_faces = false;
+        // Leaves made by build_tree: a box holding every point where a ray
+        // can meet one of ray_faces, so that a ray passing it by skips them;
+        // unbounded when a face is too thin to bound.
+        vec3 ray_min = {0, 0, 0};
+        vec3 ray_max = {0, 0, 0};
+        bool ray_bounded = false;
     };
 
     World();

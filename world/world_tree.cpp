@@ -1,9 +1,11 @@
 // Building the BSP tree from the level mesh, and the tree walks that ray
 // casts, collision queries and the filing of objects and lights build on.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "world/world_local.h"
 
@@ -12,9 +14,11 @@ namespace {
 // Splitting axes by depth: the floor plan is cut twice as often as the height.
 const vec3 SPLIT_AXES[5] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
 
+// Faces waiting for their node travel in flat arrays; only a leaf's own
+// faces become the list its model is loaded from.
 struct BuildEntry {
     World::Tree* node;
-    std::list<Face> faces;
+    std::vector<Face> faces;
     int depth;
 };
 
@@ -36,6 +40,184 @@ int facing_side(const Face& face, const Plane& plane)
     const Vertex* c = face.corners;
     vec3 n = cross(c[1].pos - c[0].pos, c[2].pos - c[0].pos);
     return dot(n, plane.normal) > 0 ? 1 : 0;
+}
+
+// Appends the pieces of face on side 0 of plane to low and those on side 1
+// to high (either may be null), classifying its corners once for both.
+// A corner on the plane counts for both sides; crossing points come only
+// from edges whose ends lie strictly on opposite sides, and are the same
+// vertex on both sides.
+template <typename Out>
+void cut_face(const Face& face, const Plane& plane, Out* low, Out* high)
+{
+    double da[3];   // distance along the normal, compared with plane.dist
+    for (int i = 0; i < 3; i++)
+        da[i] = dot(plane.normal, face.corners[i].pos);
+
+    if (da[0] == plane.dist && da[1] == plane.dist && da[2] == plane.dist) {
+        Out* out = facing_side(face, plane) == 1 ? high : low;
+        if (out)
+            out->push_back(face);
+        return;
+    }
+
+    Vertex poly[2][4];
+    int n[2] = {0, 0};
+    for (int i = 0; i < 3; i++) {
+        int j = (i + 1) % 3;
+        const Vertex& a = face.corners[i];
+        const Vertex& b = face.corners[j];
+        if (da[i] <= plane.dist)
+            poly[0][n[0]++] = a;
+        if (da[i] >= plane.dist)
+            poly[1][n[1]++] = a;
+        if ((da[i] - plane.dist) * (da[j] - plane.dist) < 0) {
+            double x = (plane.dist - da[i]) / (da[j] - da[i]);
+            NOXA_CHECK(x >= 0 && x <= 1);
+            poly[0][n[0]++] = poly[1][n[1]++] = lerp(a, b, x);
+        }
+    }
+    Out* outs[2] = {low, high};
+    for (int side = 0; side < 2; side++) {
+        if (!outs[side])
+            continue;
+        const Vertex* p = poly[side];
+        for (int k = 2; k < n[side]; k++)
+            outs[side]->push_back({{p[0], p[k - 1], p[k]}, face.material});
+    }
+}
+
+struct dvec3 {
+    double x, y, z;
+};
+
+dvec3 to_double(const vec3& v) { return {v.x, v.y, v.z}; }
+float axis(const vec3& v, int c) { return c == 0 ? v.x : c == 1 ? v.y : v.z; }
+double ddot(const dvec3& a, const dvec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+dvec3 dcross(const dvec3& a, const dvec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+dvec3 dscale(const dvec3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+dvec3 dadd(const dvec3& a, const dvec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// How far outside a face's own bounds the corner test may still accept a
+// point before the face counts as unboundable (world units).
+const double MAX_FACE_REACH = 4;
+
+// Widens (lo, hi) by every point of the face's plane that its corner test
+// can accept. That test lets points through up to a small tolerance outside
+// all three edges, or inside all three edge lines turned round; on a sliver
+// both regions are triangles that grow as the sliver thins, with corners
+// where two edge lines, shifted by the tolerance, meet in the plane. They
+// are taken here with ten times the tolerance. False when two edges are too
+// close to parallel or the region reaches too far.
+bool widen_by_face_reach(const CollFace& cf, double* lo, double* hi)
+{
+    const double TOLERANCE = 1e-3;
+    const dvec3 n = to_double(cf.normal);
+    const double plane = ddot(to_double(cf.v[0]), n);
+    double own_lo[3], own_hi[3];
+    for (int c = 0; c < 3; c++) {
+        own_lo[c] = std::min({axis(cf.v[0], c), axis(cf.v[1], c), axis(cf.v[2], c)}) - MAX_FACE_REACH;
+        own_hi[c] = std::max({axis(cf.v[0], c), axis(cf.v[1], c), axis(cf.v[2], c)}) + MAX_FACE_REACH;
+    }
+    for (int i = 0; i < 3; i++) {
+        int j = (i + 1) % 3;
+        const dvec3 ei = to_double(cf.edge[i]), ej = to_double(cf.edge[j]);
+        const dvec3 jn = dcross(ej, n), ni = dcross(n, ei), ij = dcross(ei, ej);
+        double det = ddot(ei, jn);
+        if (!(std::fabs(det) >= 1e-5))
+            return false;
+        for (double shift : {-TOLERANCE, TOLERANCE}) {
+            double bi = shift + ddot(to_double(cf.v[i]), ei);
+            double bj = shift + ddot(to_double(cf.v[j]), ej);
+            dvec3 p = dscale(dadd(dadd(dscale(jn, bi), dscale(ni, bj)), dscale(ij, plane)), 1 / det);
+            const double coords[3] = {p.x, p.y, p.z};
+            for (int c = 0; c < 3; c++) {
+                if (!(coords[c] >= own_lo[c] && coords[c] <= own_hi[c]))
+                    return false;
+                lo[c] = std::min(lo[c], coords[c]);
+                hi[c] = std::max(hi[c], coords[c]);
+            }
+        }
+    }
+    return true;
+}
+
+// The leaf's visible faces in a flat array for ray casts, in model order,
+// and the box where rays can meet them.
+void collect_ray_faces(World::Tree* leaf)
+{
+    const std::list<CollFace>& faces = leaf->model.m_frames[0].collfaces;
+    leaf->ray_faces.reserve(faces.size());
+    double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+    bool bounded = true;
+    for (const CollFace& cf : faces) {
+        leaf->ray_faces.push_back({cf.v[0], cf.normal, &cf});
+        bounded = bounded && widen_by_face_reach(cf, lo, hi);
+    }
+    leaf->has_ray_faces = true;
+    leaf->ray_bounded = bounded && !faces.empty();
+    if (!leaf->ray_bounded)
+        return;
+    // Room for the rounding of coordinates of this size.
+    double size = std::max({std::fabs(lo[0]), std::fabs(lo[1]), std::fabs(lo[2]), std::fabs(hi[0]),
+                            std::fabs(hi[1]), std::fabs(hi[2])});
+    double margin = 1e-3 + 1e-6 * size;
+    leaf->ray_min = {float(lo[0] - margin), float(lo[1] - margin), float(lo[2] - margin)};
+    leaf->ray_max = {float(hi[0] + margin), float(hi[1] + margin), float(hi[2] + margin)};
+}
+
+// False only when the segment origin + dir * s, 0 <= s <= t, passes the
+// leaf's ray box by more than the rounding of a hit point along it can
+// explain, so that none of its faces can be met.
+bool may_meet_faces(const World::Tree* leaf, const vec3& origin, const vec3& dir, double t)
+{
+    if (!leaf->ray_bounded)
+        return true;
+    double reach = std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)}) +
+                   std::max({std::fabs(dir.x), std::fabs(dir.y), std::fabs(dir.z)}) * std::fabs(t);
+    double margin = 1e-3 + 1e-6 * reach;
+    if (!std::isfinite(margin))
+        return true;
+    double enter = 0, leave = t;
+    for (int c = 0; c < 3; c++) {
+        double low = axis(leaf->ray_min, c) - margin, high = axis(leaf->ray_max, c) + margin;
+        double o = axis(origin, c), d = axis(dir, c);
+        if (d == 0) {
+            if (o < low || o > high)
+                return false;
+            continue;
+        }
+        double a = (low - o) / d, b = (high - o) / d;
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    return enter <= leave;
+}
+
+// The leaf model's ray test over its flat face array: the same arithmetic in
+// the same order, so the same face wins a tie.
+bool trace_ray_faces(const std::vector<World::RayFace>& faces, const vec3& origin, const vec3& dir, double* dist,
+                     const CollFace** face)
+{
+    bool hit = false;
+    for (const World::RayFace& rf : faces) {
+        double denominator = dot(rf.normal, dir);
+        if (std::fabs(denominator) < 1e-8)
+            continue;
+        double t = dot(rf.v0 - origin, rf.normal) / denominator;
+        if (t < 0 || t >= *dist)
+            continue;
+        if (!rf.face->contains(origin + dir * t))
+            continue;
+        *dist = t;
+        if (face)
+            *face = rf.face;
+        hit = true;
+    }
+    return hit;
 }
 
 void widen(vec3* min, vec3* max, const vec3& p)
@@ -83,28 +265,34 @@ void World::build_tree(const Mesh* mesh, int max_depth)
     printf("BSP depth %d\n", max_depth);
 
     std::deque<BuildEntry> work;
-    work.push_back({&m_root, mesh->faces, 0});
+    work.push_back({&m_root, std::vector<Face>(mesh->faces.begin(), mesh->faces.end()), 0});
     while (!work.empty()) {
         BuildEntry entry = std::move(work.front());
         work.pop_front();
         Tree* node = entry.node;
         if (entry.depth >= max_depth) {
             node->children[0] = node->children[1] = nullptr;
-            node->model.load(mesh, entry.faces, true);
+            node->model.load(mesh, std::list<Face>(entry.faces.begin(), entry.faces.end()), true);
+            collect_ray_faces(node);
             continue;
         }
 
         const vec3& normal = SPLIT_AXES[entry.depth % 5];
         node->plane.normal = normal;
         node->plane.dist = 0.5 * dot(normal, node->min + node->max);
+        // About half the faces go to each side, plus those cut in two.
+        std::vector<Face> parts[2];
+        for (std::vector<Face>& part : parts)
+            part.reserve(entry.faces.size() / 2 + 16);
+        for (const Face& face : entry.faces)
+            cut_face(face, node->plane, &parts[0], &parts[1]);
+        entry.faces = std::vector<Face>();
         for (int side = 0; side < 2; side++) {
             Tree* child = new Tree;
             child->min = node->min;
             child->max = node->max;
             node->children[side] = child;
-            std::list<Face> part;
-            split_faces(entry.faces, node, side, &part);
-            work.push_back({child, std::move(part), entry.depth + 1});
+            work.push_back({child, std::move(parts[side]), entry.depth + 1});
         }
         Tree* low = node->children[0];
         Tree* high = node->children[1];
@@ -115,38 +303,8 @@ void World::build_tree(const Mesh* mesh, int max_depth)
 
 void World::split_faces(const std::list<Face>& faces, const World::Tree* tree, int side, std::list<Face>* out)
 {
-    const Plane& plane = tree->plane;
-    for (const Face& face : faces) {
-        double da[3];   // distance along the normal, compared with plane.dist
-        for (int i = 0; i < 3; i++)
-            da[i] = dot(plane.normal, face.corners[i].pos);
-
-        if (da[0] == plane.dist && da[1] == plane.dist && da[2] == plane.dist) {
-            if (facing_side(face, plane) == side)
-                out->push_back(face);
-            continue;
-        }
-
-        // A corner on the plane belongs to both sides; crossing points only
-        // come from edges whose ends lie strictly on opposite sides.
-        Vertex poly[4];
-        int n = 0;
-        for (int i = 0; i < 3; i++) {
-            int j = (i + 1) % 3;
-            const Vertex& a = face.corners[i];
-            const Vertex& b = face.corners[j];
-            bool on_side = side == 1 ? da[i] >= plane.dist : da[i] <= plane.dist;
-            if (on_side)
-                poly[n++] = a;
-            if ((da[i] - plane.dist) * (da[j] - plane.dist) < 0) {
-                double x = (plane.dist - da[i]) / (da[j] - da[i]);
-                NOXA_CHECK(x >= 0 && x <= 1);
-                poly[n++] = lerp(a, b, x);
-            }
-        }
-        for (int k = 2; k < n; k++)
-            out->push_back({{poly[0], poly[k - 1], poly[k]}, face.material});
-    }
+    for (const Face& face : faces)
+        cut_face(face, tree->plane, side == 0 ? out : nullptr, side == 1 ? out : nullptr);
 }
 
 Material* World::get_material(const char* name)
@@ -185,7 +343,12 @@ bool World::raytrace(const vec3& origin, const vec3& dir, double* t, const CollF
     }
 
     bool hit = false;
-    if (node->model.raytrace(origin, dir, t, face, 0)) {
+    bool face_hit;
+    if (node->has_ray_faces)
+        face_hit = may_meet_faces(node, origin, dir, *t) && trace_ray_faces(node->ray_faces, origin, dir, t, face);
+    else
+        face_hit = node->model.raytrace(origin, dir, t, face, 0);
+    if (face_hit) {
         hit = true;
         if (obj)
             *obj = nullptr;
