@@ -61,6 +61,7 @@ enum CommandKind {
     CMD_CLOSE,
     CMD_SHOT,
     CMD_REPORT,
+    CMD_MEASURE,
     CMD_WALK,
     CMD_BOT,
     CMD_END
@@ -122,6 +123,9 @@ struct FrameMark {
 };
 enum GamePhase { GAME_NOT_YET, GAME_ON, GAME_OVER } game_phase = GAME_NOT_YET;
 FrameMark game_first, game_last;
+// The frames from a `measure` command to the end, marked the same way.
+bool measure_pending = false, measuring = false;
+FrameMark measure_first, measure_last;
 
 int key_by_name(const std::string& name, int line)
 {
@@ -184,6 +188,13 @@ void finish()
         std::printf("timedemo: first game frame after %lu ms, %lu more game frames at %.1f fps, %.2f ms processor "
                     "time each\n",
                     (unsigned long)game_first.ticks, game_frames, 1000.0 * game_frames / wall_ms, cpu_ms / game_frames);
+    }
+    unsigned long measured = measure_last.frame - measure_first.frame;
+    if (measuring && measured > 0) {
+        double cpu_ms = 1000.0 * double(measure_last.cpu - measure_first.cpu) / CLOCKS_PER_SEC;
+        double wall_ms = std::max(double(measure_last.ticks - measure_first.ticks), 1.0);
+        std::printf("timedemo: measured %lu frames at %.1f fps, %.2f ms processor time each\n", measured,
+                    1000.0 * measured / wall_ms, cpu_ms / measured);
     }
     std::fflush(stdout);
     throw ScriptEnd();
@@ -344,6 +355,9 @@ void script_init()
         } else if (verb == "report") {
             c.kind = CMD_REPORT;
             commands.push_back(c);
+        } else if (verb == "measure") {
+            c.kind = CMD_MEASURE;
+            commands.push_back(c);
         } else if (verb == "end") {
             c.kind = CMD_END;
             commands.push_back(c);
@@ -430,6 +444,7 @@ void script_inject()
             break;
         case CMD_SHOT:
         case CMD_REPORT:
+        case CMD_MEASURE:
         case CMD_END:
             break;
         }
@@ -497,6 +512,8 @@ void script_before_swap()
             break;
         if (c.kind == CMD_SHOT && c.frame == script_frame())
             save_screenshot(c.file.c_str());
+        if (c.kind == CMD_MEASURE && c.frame == script_frame())
+            measure_pending = true;
         if (c.kind == CMD_REPORT && c.frame == script_frame()) {
             std::printf("report: %lu %s\n", c.frame, state().c_str());
             std::fflush(stdout);
@@ -518,6 +535,13 @@ void script_after_frame()
     frame_ms_sum += ms;
     frame_ms_worst = std::max(frame_ms_worst, ms);
     timed_frames++;
+    if (measure_pending || measuring) {
+        measure_last = {frames_done, now, std::clock()};
+        if (measure_pending)
+            measure_first = measure_last;
+        measure_pending = false;
+        measuring = true;
+    }
     if (pilot_view && game_phase != GAME_OVER) {
         game_last = {frames_done, now, std::clock()};
         if (game_phase == GAME_NOT_YET)
