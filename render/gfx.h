@@ -239,9 +239,28 @@ public:
     void use() const;
     // Location of a uniform, cached by name. Throws "Uniform not found: " + name.
     GLint uniform(const char* name);
+    // The uniforms set for every draw: the morph weight "x" and the light
+    // slots. Each is looked up by name once and a value equal to the one the
+    // program holds is not sent again (uniform values are per program and
+    // survive switching programs).
+    void set_x(float x);
+    void set_light(int n, const vec3& pos, const Color& diffuse, float brightness);
 
     GLuint m_id = 0;                                    // 0 until loaded
     std::unordered_map<std::string, GLint> m_uniforms;  // the uniform cache
+
+private:
+    struct LightSlot {
+        GLint pos = -1, diffuse = -1, brightness = -1;   // -1: not looked up yet
+        bool known = false;                               // the values below are the program's
+        vec3 pos_value;
+        Color diffuse_value;
+        float brightness_value = 0;
+    };
+    GLint m_x = -1;
+    bool m_x_known = false;
+    float m_x_value = 0;
+    LightSlot m_lights[MAX_LIGHTS];
 };
 
 extern Program vertex_lit_programs[MAX_LIGHTS + 1];   // index = number of lights
@@ -257,6 +276,9 @@ extern Program* current_program;
 void begin_rendering(size_t numlights, int flags, const vec3& light);
 void set_light(int n, const vec3& pos, const Color& diffuse, double brightness);
 void end_rendering();
+// Forgets which texture, colours and buffer the draws of the bracket left
+// set (begin_rendering and end_rendering call it).
+void forget_draw_state();
 
 // ---- models ----
 //

@@ -149,6 +149,65 @@ void set_pointers(bool morph)
     }
 }
 
+// What the current rendering bracket has set already, so that a draw sends
+// only what differs from the draw before it. begin_rendering and
+// end_rendering forget it all; within a bracket only Model::render touches
+// these.
+struct DrawState {
+    GLuint texture = 0;
+    bool texture_known = false;
+    Color ambient = {0, 0, 0, 0};
+    bool ambient_known = false;
+    Color diffuse = {0, 0, 0, 0};
+    bool diffuse_known = false;
+    GLuint arrays_vbo = 0;   // the single-frame layout's pointers point into this buffer
+    bool arrays_known = false;
+} draw_state;
+
+bool same_color(const Color& a, const Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void bind_texture(const Texture* texture)
+{
+    if (draw_state.texture_known && draw_state.texture == texture->m_id)
+        return;
+    texture->bind();
+    draw_state.texture = texture->m_id;
+    draw_state.texture_known = true;
+}
+
+void set_ambient(const Color& c)
+{
+    if (draw_state.ambient_known && same_color(draw_state.ambient, c))
+        return;
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &c.r);
+    draw_state.ambient = c;
+    draw_state.ambient_known = true;
+}
+
+void set_diffuse(const Color& c)
+{
+    if (draw_state.diffuse_known && same_color(draw_state.diffuse, c))
+        return;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, &c.r);
+    draw_state.diffuse = c;
+    draw_state.diffuse_known = true;
+}
+
+// Binds vbo and points the arrays into it (morph: the two-frame layout,
+// which is never kept, as its arrays are switched off after the model).
+void use_buffer(GLuint vbo, bool morph)
+{
+    if (!morph && draw_state.arrays_known && draw_state.arrays_vbo == vbo)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    set_pointers(morph);
+    draw_state.arrays_vbo = vbo;
+    draw_state.arrays_known = !morph;
+}
+
 void set_morph_arrays(bool on)
 {
     for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
@@ -421,13 +480,12 @@ void Model::render(int flags, double frame, const Color& ambient) const
 
     bool morph = m_frames.size() > 1;
     const Frame& key = m_frames[frame_index(frame, m_frames.size())];
-    glUniform1f(current_program->uniform("x"), morph ? float(frame - std::floor(frame)) : 0.0f);
+    current_program->set_x(morph ? float(frame - std::floor(frame)) : 0.0f);
     if (morph)
         set_morph_arrays(true);
 
     if (flags & DRAW_SHADOW) {
-        glBindBuffer(GL_ARRAY_BUFFER, key.shadow_vbo);
-        set_pointers(morph);
+        use_buffer(key.shadow_vbo, morph);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glFrontFace(GL_CCW);
         glDrawArrays(GL_QUADS, 0, GLsizei(key.shadow_count));
@@ -453,22 +511,19 @@ void Model::render(int flags, double frame, const Color& ambient) const
             bool shine = material->emission > 0 && (flags & DRAW_EMISSIVE);
             const Texture* texture = material->texture ? material->texture : blank;
             if (!(flags & DRAW_GLOW)) {
-                texture->bind();
-                glLightModelfv(GL_LIGHT_MODEL_AMBIENT, shine ? &white.r : &ambient.r);
+                bind_texture(texture);
+                set_ambient(shine ? white : ambient);
             } else if (shine) {
-                texture->bind();
+                bind_texture(texture);
                 float e = float(material->emission);
-                const Color glow = {e, e, e, 1};
-                glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &glow.r);
+                set_ambient({e, e, e, 1});
             } else {
-                const Color black = {0, 0, 0, 1};
-                glLightModelfv(GL_LIGHT_MODEL_AMBIENT, &black.r);
-                blank->bind();
+                set_ambient({0, 0, 0, 1});
+                bind_texture(blank);
             }
 
-            glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, &material->diffuse.r);
-            glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-            set_pointers(morph);
+            set_diffuse(material->diffuse);
+            use_buffer(batch.vbo, morph);
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.count));
             faces_drawn += batch.count / 3;
             if (animated)
@@ -478,6 +533,11 @@ void Model::render(int flags, double frame, const Color& ambient) const
 
     if (morph)
         set_morph_arrays(false);
+}
+
+void forget_draw_state()
+{
+    draw_state = DrawState();
 }
 
 // ---- queries ----

@@ -224,6 +224,10 @@ ShaderSources program_sources(ProgramKind kind, size_t lights)
 void Program::load(const char* vertex_source, const char* fragment_source)
 {
     m_uniforms.clear();
+    m_x = -1;
+    m_x_known = false;
+    for (LightSlot& slot : m_lights)
+        slot = LightSlot();
     GLuint vertex_shader = compile_shader(GL_VERTEX_SHADER, vertex_source);
     GLuint fragment_shader = compile_shader(GL_FRAGMENT_SHADER, fragment_source);
     if (m_id == 0) {
@@ -261,6 +265,43 @@ GLint Program::uniform(const char* name)
     return location;
 }
 
+void Program::set_x(float x)
+{
+    if (m_x == -1)
+        m_x = uniform("x");
+    if (m_x_known && m_x_value == x)
+        return;
+    glUniform1f(m_x, x);
+    m_x_known = true;
+    m_x_value = x;
+}
+
+void Program::set_light(int n, const vec3& pos, const Color& diffuse, float brightness)
+{
+    LightSlot& slot = m_lights[n];
+    if (slot.pos == -1) {
+        char name[64];
+        snprintf(name, sizeof name, "lights[%d].pos", n);
+        slot.pos = uniform(name);
+        snprintf(name, sizeof name, "lights[%d].diffuse", n);
+        slot.diffuse = uniform(name);
+        snprintf(name, sizeof name, "lights[%d].brightness", n);
+        slot.brightness = uniform(name);
+    }
+    bool same_pos = slot.known && slot.pos_value.x == pos.x && slot.pos_value.y == pos.y && slot.pos_value.z == pos.z;
+    bool same_diffuse = slot.known && std::memcmp(&slot.diffuse_value, &diffuse, sizeof diffuse) == 0;
+    if (!same_pos)
+        glUniform3fv(slot.pos, 1, &pos.x);
+    if (!same_diffuse)
+        glUniform4fv(slot.diffuse, 1, &diffuse.r);
+    if (!slot.known || slot.brightness_value != brightness)
+        glUniform1f(slot.brightness, brightness);
+    slot.known = true;
+    slot.pos_value = pos;
+    slot.diffuse_value = diffuse;
+    slot.brightness_value = brightness;
+}
+
 void begin_rendering(size_t numlights, int flags, const vec3& light)
 {
     if (shadow_program.m_id == 0)
@@ -283,6 +324,7 @@ void begin_rendering(size_t numlights, int flags, const vec3& light)
     glEnableClientState(GL_NORMAL_ARRAY);
     glClientActiveTexture(GL_TEXTURE0);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    forget_draw_state();
 }
 
 void end_rendering()
@@ -294,6 +336,7 @@ void end_rendering()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     current_program = nullptr;
+    forget_draw_state();
 }
 
 void set_light(int n, const vec3& pos, const Color& diffuse, double brightness)
@@ -301,11 +344,5 @@ void set_light(int n, const vec3& pos, const Color& diffuse, double brightness)
     NOXA_CHECK(n >= 0 && n < (int) MAX_LIGHTS);
     NOXA_CHECK(brightness > 0);
     NOXA_CHECK(current_program != nullptr);
-    char name[64];
-    snprintf(name, sizeof name, "lights[%d].pos", n);
-    glUniform3fv(current_program->uniform(name), 1, &pos.x);
-    snprintf(name, sizeof name, "lights[%d].diffuse", n);
-    glUniform4fv(current_program->uniform(name), 1, &diffuse.r);
-    snprintf(name, sizeof name, "lights[%d].brightness", n);
-    glUniform1f(current_program->uniform(name), float(brightness));
+    current_program->set_light(n, pos, diffuse, float(brightness));
 }

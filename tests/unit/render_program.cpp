@@ -6,6 +6,8 @@
 
 #include <GL/glew.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -128,6 +130,52 @@ TEST_F(ProgramTest, UniformCacheAndMissingNames)
             EXPECT_EQ(std::string(e.what()), std::string("Uniform not found: ") + c.name);
         }
     }
+}
+
+// Light slots and the morph weight are sent only when they change, per
+// program: each program keeps what it was given while others are used.
+TEST_F(ProgramTest, LightSlotsAndMorphWeightReachEachProgram)
+{
+    auto light_pos = [](Program& p, int n) {
+        float v[3] = {};
+        char name[64];
+        std::snprintf(name, sizeof name, "lights[%d].pos", n);
+        glGetUniformfv(p.m_id, p.uniform(name), v);
+        return std::array<float, 3>{v[0], v[1], v[2]};
+    };
+    auto weight = [](Program& p) {
+        float x = -1;
+        glGetUniformfv(p.m_id, p.uniform("x"), &x);
+        return x;
+    };
+    quality = 0;
+    Program& two = vertex_lit_programs[2];
+    Program& three = vertex_lit_programs[3];
+    const Color white = {1, 1, 1, 1};
+    begin_rendering(2, 0, {0, 0, 0});
+    set_light(1, {1, 2, 3}, white, 1);
+    two.set_x(0.25f);
+    end_rendering();
+    begin_rendering(3, 0, {0, 0, 0});
+    set_light(1, {1, 2, 3}, white, 1);   // the same values, but not yet in this program
+    three.set_x(0.25f);
+    end_rendering();
+    begin_rendering(2, 0, {0, 0, 0});
+    set_light(1, {1, 2, 3}, white, 1);
+    EXPECT_EQ(light_pos(two, 1), (std::array<float, 3>{1, 2, 3}));
+    EXPECT_EQ(light_pos(three, 1), (std::array<float, 3>{1, 2, 3}));
+    set_light(1, {7, 8, 9}, white, 2);
+    EXPECT_EQ(light_pos(two, 1), (std::array<float, 3>{7, 8, 9}));
+    EXPECT_FLOAT_EQ(weight(two), 0.25f);
+    EXPECT_FLOAT_EQ(weight(three), 0.25f);
+    end_rendering();
+
+    begin_rendering(2, 0, {0, 0, 0});
+    two.set_x(0);
+    end_rendering();
+    begin_rendering(3, 0, {0, 0, 0});
+    three.set_x(0);
+    end_rendering();
 }
 
 TEST_F(ProgramTest, BrokenSourceFailsToLinkWithItsLog)
