@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ double seconds_since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// Processor time of this process, which other programs on a busy machine
+// disturb less than the clock on the wall.
+double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 double median(std::vector<double> v)
 {
@@ -115,17 +120,19 @@ void bench_builds()
             printf("%s: not loadable (%s)\n", name, e.what());
             continue;
         }
-        std::vector<double> times;
+        std::vector<double> times, cpu_times;
         for (int run = 0; run < RUNS; run++) {
             World world;
             auto start = Clock::now();
+            double cpu_start = cpu_seconds();
             world.build_tree(&mesh, 10);
+            cpu_times.push_back(cpu_seconds() - cpu_start);
             times.push_back(seconds_since(start));
         }
         World world;
         world.build_tree(&mesh, 10);
-        printf("build %-16s %6zu faces -> %7zu in the leaves: %.1f ms\n", name, mesh.faces.size(),
-               leaf_faces(&world.m_root), median(times) * 1000);
+        printf("build %-16s %6zu faces -> %7zu in the leaves: %.1f ms (processor %.1f ms)\n", name,
+               mesh.faces.size(), leaf_faces(&world.m_root), median(times) * 1000, median(cpu_times) * 1000);
     }
 }
 

@@ -14,12 +14,11 @@ namespace {
 // Splitting axes by depth: the floor plan is cut twice as often as the height.
 const vec3 SPLIT_AXES[5] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
 
-// Faces waiting for their node travel in flat arrays; only a leaf's own
-// faces become the list its model is loaded from.
+// A node waiting to be split or made a leaf, with its faces: a range of the
+// array holding the faces of every node of its depth.
 struct BuildEntry {
     World::Tree* node;
-    std::vector<Face> faces;
-    int depth;
+    size_t begin, end;
 };
 
 Vertex lerp(const Vertex& a, const Vertex& b, double x)
@@ -264,40 +263,47 @@ void World::build_tree(const Mesh* mesh, int max_depth)
             widen(&m_root.min, &m_root.max, corner.pos);
     printf("BSP depth %d\n", max_depth);
 
-    std::deque<BuildEntry> work;
-    work.push_back({&m_root, std::vector<Face>(mesh->faces.begin(), mesh->faces.end()), 0});
-    while (!work.empty()) {
-        BuildEntry entry = std::move(work.front());
-        work.pop_front();
+    // Breadth first, one depth at a time. The faces of all nodes of a depth
+    // lie in one array, node after node, children in the order they are
+    // made; the arrays of two depths swap roles so that their memory serves
+    // every depth. Only a leaf's own faces become the list its model is
+    // loaded from.
+    std::vector<Face> faces(mesh->faces.begin(), mesh->faces.end()), next, high_side;
+    std::vector<BuildEntry> level = {{&m_root, 0, faces.size()}}, next_level;
+    for (int depth = 0; depth < max_depth; depth++) {
+        const vec3& normal = SPLIT_AXES[depth % 5];
+        next.clear();
+        next_level.clear();
+        for (const BuildEntry& entry : level) {
+            Tree* node = entry.node;
+            node->plane.normal = normal;
+            node->plane.dist = 0.5 * dot(normal, node->min + node->max);
+            size_t low_begin = next.size();
+            high_side.clear();
+            for (size_t i = entry.begin; i < entry.end; i++)
+                cut_face(faces[i], node->plane, &next, &high_side);
+            size_t high_begin = next.size();
+            next.insert(next.end(), high_side.begin(), high_side.end());
+            for (int side = 0; side < 2; side++) {
+                Tree* child = new Tree;
+                child->min = node->min;
+                child->max = node->max;
+                node->children[side] = child;
+                next_level.push_back({child, side ? high_begin : low_begin, side ? next.size() : high_begin});
+            }
+            Tree* low = node->children[0];
+            Tree* high = node->children[1];
+            low->max = low->max + normal * (node->plane.dist - dot(normal, low->max));
+            high->min = high->min + normal * (node->plane.dist - dot(normal, high->min));
+        }
+        std::swap(faces, next);
+        std::swap(level, next_level);
+    }
+    for (const BuildEntry& entry : level) {
         Tree* node = entry.node;
-        if (entry.depth >= max_depth) {
-            node->children[0] = node->children[1] = nullptr;
-            node->model.load(mesh, std::list<Face>(entry.faces.begin(), entry.faces.end()), true);
-            collect_ray_faces(node);
-            continue;
-        }
-
-        const vec3& normal = SPLIT_AXES[entry.depth % 5];
-        node->plane.normal = normal;
-        node->plane.dist = 0.5 * dot(normal, node->min + node->max);
-        // About half the faces go to each side, plus those cut in two.
-        std::vector<Face> parts[2];
-        for (std::vector<Face>& part : parts)
-            part.reserve(entry.faces.size() / 2 + 16);
-        for (const Face& face : entry.faces)
-            cut_face(face, node->plane, &parts[0], &parts[1]);
-        entry.faces = std::vector<Face>();
-        for (int side = 0; side < 2; side++) {
-            Tree* child = new Tree;
-            child->min = node->min;
-            child->max = node->max;
-            node->children[side] = child;
-            work.push_back({child, std::move(parts[side]), entry.depth + 1});
-        }
-        Tree* low = node->children[0];
-        Tree* high = node->children[1];
-        low->max = low->max + normal * (node->plane.dist - dot(normal, low->max));
-        high->min = high->min + normal * (node->plane.dist - dot(normal, high->min));
+        node->children[0] = node->children[1] = nullptr;
+        node->model.load(mesh, std::list<Face>(faces.begin() + entry.begin, faces.begin() + entry.end), true);
+        collect_ray_faces(node);
     }
 }
 
