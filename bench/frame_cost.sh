@@ -8,7 +8,8 @@
 #     the processor time per frame outside the GL driver;
 #   - quality 0 with the real driver: the whole frame (frames per second and
 #     processor time per frame, llvmpipe's threads included);
-#   - peak resident memory of the whole run at quality 2, and the time from
+#   - peak resident memory of the real quality 0 run (the no-op driver keeps
+#     what it is given, so its runs grow without bound), and the time from
 #     start-up to the first game frame.
 # Prints the medians side by side, so that a baseline built beside the
 # current code is compared in the same run (the same machine load):
@@ -94,5 +95,5 @@ for build in "$@"; do
     r0+=("$(run "$build" 0)") || exit 1
   done
   printf '%-28s %-14s %-14s %-12s %-12s %-12s %s\n' "$build" "$(median_of 2 "${n0[@]}")" "$(median_of 2 "${n2[@]}")" \
-    "$(median_of 1 "${r0[@]}")" "$(median_of 2 "${r0[@]}")" "$(median_of 3 "${n2[@]}")" "$(median_of 4 "${r0[@]}")"
+    "$(median_of 1 "${r0[@]}")" "$(median_of 2 "${r0[@]}")" "$(median_of 3 "${r0[@]}")" "$(median_of 4 "${r0[@]}")"
 done

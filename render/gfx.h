@@ -304,9 +304,10 @@ struct CollFace {
 // The triangles of one material of one key frame.
 struct Batch {
     Material* material;
-    GLuint vbo;
+    GLuint vbo;       // shared by every batch of the frame, one after the other
     uint64_t count;   // vertices, 3 per triangle
     vec3 center;      // centre of the bounding box of the vertex positions
+    uint64_t first = 0;   // the batch's first vertex in vbo
 };
 
 struct EmissiveBatch {

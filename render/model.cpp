@@ -92,13 +92,26 @@ GLuint upload_buffer(const std::vector<float>& data)
     return vbo;
 }
 
+// All batches of a frame go into one buffer, so that drawing a model binds
+// it and points the arrays into it once.
 void FrameBuilder::upload(Model::Frame* frame) const
 {
+    std::vector<float> all;
+    size_t total = 0;
+    for (const auto& list : m_lists)
+        total += list.second.size();
+    all.reserve(total);
     for (const auto& [material, data] : m_lists) {
         Bounds box;
         for (size_t i = 0; i + 2 < data.size(); i += m_floats)
             box.add({data[i], data[i + 1], data[i + 2]});
-        frame->batches.push_back({material, upload_buffer(data), data.size() / m_floats, box.center()});
+        frame->batches.push_back({material, 0, data.size() / m_floats, box.center(), all.size() / m_floats});
+        all.insert(all.end(), data.begin(), data.end());
+    }
+    if (!m_lists.empty()) {
+        GLuint vbo = upload_buffer(all);
+        for (Batch& batch : frame->batches)
+            batch.vbo = vbo;
     }
     frame->shadow_vbo = upload_buffer(m_shadow);
     frame->shadow_count = m_shadow.size() / m_floats;
@@ -160,7 +173,8 @@ struct DrawState {
     bool ambient_known = false;
     Color diffuse = {0, 0, 0, 0};
     bool diffuse_known = false;
-    GLuint arrays_vbo = 0;   // the single-frame layout's pointers point into this buffer
+    GLuint arrays_vbo = 0;   // the arrays point into this buffer
+    bool arrays_morph = false;   // ... in the two-frame layout
     bool arrays_known = false;
 } draw_state;
 
@@ -196,16 +210,16 @@ void set_diffuse(const Color& c)
     draw_state.diffuse_known = true;
 }
 
-// Binds vbo and points the arrays into it (morph: the two-frame layout,
-// which is never kept, as its arrays are switched off after the model).
+// Binds vbo and points the arrays into it (morph: the two-frame layout).
 void use_buffer(GLuint vbo, bool morph)
 {
-    if (!morph && draw_state.arrays_known && draw_state.arrays_vbo == vbo)
+    if (draw_state.arrays_known && draw_state.arrays_vbo == vbo && draw_state.arrays_morph == morph)
         return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     set_pointers(morph);
     draw_state.arrays_vbo = vbo;
-    draw_state.arrays_known = !morph;
+    draw_state.arrays_morph = morph;
+    draw_state.arrays_known = true;
 }
 
 void set_morph_arrays(bool on)
@@ -524,15 +538,17 @@ void Model::render(int flags, double frame, const Color& ambient) const
 
             set_diffuse(material->diffuse);
             use_buffer(batch.vbo, morph);
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.count));
+            glDrawArrays(GL_TRIANGLES, GLint(batch.first), GLsizei(batch.count));
             faces_drawn += batch.count / 3;
             if (animated)
                 reset_texture_matrix();
         }
     }
 
-    if (morph)
+    if (morph) {
         set_morph_arrays(false);
+        draw_state.arrays_known = false;   // texture unit 0 still has the morph stride
+    }
 }
 
 void forget_draw_state()

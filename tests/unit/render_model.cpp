@@ -118,6 +118,14 @@ TEST_F(ModelTest, SingleFrameBuffersAndCollisionFaces)
     std::vector<float> vertices = buffer_contents(red.vbo, 6 * 8);
     expect_floats(vertices, 0, {0, 0, 0, 0, 0, 2, 0.5f, 0.75f});
     expect_floats(vertices, 8, {10, 0, 0, 0, 0, 2, 0.5f, 0.75f});
+    // The batches share one buffer, the glass right after the red.
+    EXPECT_EQ(red.first, 0u);
+    EXPECT_EQ(glass.vbo, red.vbo);
+    ASSERT_EQ(glass.first, red.count);
+    std::vector<float> both = buffer_contents(red.vbo, (6 + 3) * 8);
+    std::vector<float> glass_vertices(both.begin() + 6 * 8, both.end());
+    for (size_t i = 0; i < glass_vertices.size(); i += 8)
+        EXPECT_FLOAT_EQ(glass_vertices[i + 2], -4) << "glass vertex " << i / 8;
     // Shadow quads of edge 0: corner 1, corner 0, then both pushed out.
     std::vector<float> shadow = buffer_contents(frame.shadow_vbo, 4 * 8);
     expect_floats(shadow, 0, {10, 0, 0, 0, 0, 1, 0, 0});
