@@ -96,23 +96,28 @@ GLuint upload_buffer(const std::vector<float>& data)
 // it and points the arrays into it once.
 void FrameBuilder::upload(Model::Frame* frame) const
 {
-    std::vector<float> all;
     size_t total = 0;
     for (const auto& list : m_lists)
         total += list.second.size();
-    all.reserve(total);
+    GLuint vbo = 0;
+    if (!m_lists.empty()) {
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(float)), nullptr, GL_STATIC_DRAW);
+        graphics_memory += total * sizeof(float);
+    }
+    size_t at = 0;   // floats
     for (const auto& [material, data] : m_lists) {
         Bounds box;
         for (size_t i = 0; i + 2 < data.size(); i += m_floats)
             box.add({data[i], data[i + 1], data[i + 2]});
-        frame->batches.push_back({material, 0, data.size() / m_floats, box.center(), all.size() / m_floats});
-        all.insert(all.end(), data.begin(), data.end());
+        frame->batches.push_back({material, vbo, data.size() / m_floats, box.center(), at / m_floats});
+        if (!data.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(float)), GLsizeiptr(data.size() * sizeof(float)),
+                            data.data());
+        at += data.size();
     }
-    if (!m_lists.empty()) {
-        GLuint vbo = upload_buffer(all);
-        for (Batch& batch : frame->batches)
-            batch.vbo = vbo;
-    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     frame->shadow_vbo = upload_buffer(m_shadow);
     frame->shadow_count = m_shadow.size() / m_floats;
 }
