@@ -88,13 +88,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libc6, libgcc-s1, libgl1, libglew2.2, libglu1-mesa, libogg0, libpng16-16, libsdl1.2debian, libstdc++6, libtheora0, libvorbisfile3")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "first-person game at a demo party
- Eleven compos start one after another at the Harmona summer party. Before
- each one, get the visitors' bright lights and loud speakers switched off
- with a flashlight, an electric gun, a radio that calls in the NOXA clip, a
- megaphone and energy drinks. Earn ByteMoney at the burger counter, in the
- pizza kitchen and by waking sleepers, buy upgrades, and look after your
- bladder, sleep and hygiene.
- .
- The package holds the game, its generated content pack and the pack tools
- noxa-pack and noxa-view.")
+Eleven compos start one after another at the Harmona summer party. Before
+each one, get the visitors' bright lights and loud speakers switched off
+with a flashlight, an electric gun, a radio that calls in the NOXA clip, a
+megaphone and energy drinks. Earn ByteMoney at the burger counter, in the
+pizza kitchen and by waking sleepers, buy upgrades, and look after your
+bladder, sleep and hygiene.
+
+The package holds the game, its generated content pack and the pack tools
+noxa-pack and noxa-view.")
 include(CPack)
