@@ -73,6 +73,7 @@ file(STRINGS ${CMAKE_SOURCE_DIR}/platform/main.cpp NOXA_VERSION_LINE REGEX "VERS
 if(NOXA_VERSION_LINE MATCHES "\"([0-9]+)_([0-9]+)-([0-9]+)-([0-9]+)\"")
   set(CPACK_PACKAGE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}${CMAKE_MATCH_3}${CMAKE_MATCH_4}")
 else()
+  message(WARNING "No version text found in platform/main.cpp: the package's version is 0")
   set(CPACK_PACKAGE_VERSION "0")
 endif()
 set(CPACK_GENERATOR DEB)

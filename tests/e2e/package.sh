@@ -19,6 +19,8 @@ DEB=$1
 # The control fields.
 field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Package)" = noxa ] || fail "package name '$(field Package)'"
+# The game's version text, revision and build date, as Debian spells versions.
+[ "$(field Version)" = 152648.20130730 ] || fail "version '$(field Version)', expected 152648.20130730"
 [ "$(field Section)" = games ] || fail "section '$(field Section)', expected games"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
