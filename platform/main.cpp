@@ -28,7 +28,9 @@ void seed_random()
 {
     const char* text = std::getenv("NOXA_SEED");
     if (!text || !*text) {
-        std::srand(unsigned(std::time(nullptr)));
+        unsigned seed = unsigned(std::time(nullptr));
+        std::srand(seed);
+        set_session_seed(seed);
         return;
     }
     char* end = nullptr;
@@ -36,6 +38,7 @@ void seed_random()
     if (*end || text[0] == '-' || seed > 0xffffffffUL)
         throw std::runtime_error(std::string("Invalid NOXA_SEED: ") + text);
     std::srand(unsigned(seed));
+    set_session_seed(unsigned(seed));
 }
 
 void start_up(int argc, char** argv)
@@ -111,10 +114,12 @@ int main(int argc, char** argv)
     } catch (const ScriptEnd&) {
         // A scripted session played its last frame.
     } catch (const std::exception& e) {
+        script_end_recording();
         SDL_Quit();
         report_fatal_error(e.what());
         return 1;
     }
+    script_end_recording();
     SDL_Quit();
     return 0;
 }

@@ -14,6 +14,10 @@
 //   FRAME buttonup BUTTON
 //   FRAME resize W H
 //   FRAME close                the window's close button
+//   FRAME focus on|off         the window gains or loses the input focus
+//                              (a script starts with it)
+//   FRAME step MS              from FRAME on, each frame's clock is MS
+//                              (0 or more) after the previous frame's
 //   FRAME shot FILE.png        save frame FRAME as a PNG
 //   FRAME report               print "report: " and the game's state
 //   FRAME walk X Z             walk to (X, Z) turning with the pointer and
@@ -30,6 +34,9 @@
 // FRAME counts finished frames from 0 (loading screen frames included),
 // not counting the frames spent walking.
 // The session ends after the frame of its last command.
+//
+// NOXA_RECORD=FILE writes the session being played as such a script: the
+// seed, each frame's clock advance and the input read in each frame.
 
 #include <GL/glew.h>
 
@@ -46,42 +53,39 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/script.h"
 #include "platform/system.h"
 #include "platform/system_local.h"
 
 namespace {
 
-enum CommandKind {
-    CMD_KEYDOWN,
-    CMD_KEYUP,
-    CMD_MOVE,
-    CMD_BUTTONDOWN,
-    CMD_BUTTONUP,
-    CMD_RESIZE,
-    CMD_CLOSE,
-    CMD_SHOT,
-    CMD_REPORT,
-    CMD_MEASURE,
-    CMD_WALK,
-    CMD_BOT,
-    CMD_END
-};
-
-struct Command {
-    unsigned long frame;
-    CommandKind kind;
-    int a = 0, b = 0;     // key symbol or button, or coordinates / size
-    float x = 0, z = 0;   // walking goal
-    std::string file;     // screenshot path
-};
-
+// The game reads input and time through this file whenever a script plays
+// or a session is recorded: then held keys and the pointer follow the events
+// the game was given, and the clock moves only from one frame to the next.
 bool active = false;
+bool scripted = false;             // a script file plays (NOXA_SCRIPT)
 std::vector<Command> commands;     // sorted by frame, stable
+std::vector<StepChange> steps;     // clock step changes, sorted by frame
+size_t next_step = 0;              // first step change not yet applied
 size_t next_command = 0;           // first command not yet injected
 size_t next_shot = 0;              // first screenshot not yet taken
 unsigned long last_frame = 0;      // the session ends after this frame
 uint32_t step_ms = 20;
+uint32_t clock_ms = 0;             // program time of the current frame, milliseconds
+bool focus = true;                 // the input focus as the game reads it
+unsigned session_seed = 0;         // what the random generator was seeded with
 unsigned long frames_done = 0;     // end_frame calls so far
+
+// Recording (NOXA_RECORD): the events of a frame are taken from SDL once,
+// at the frame's first poll, written down and handed to the game from this
+// list, so that the game reads exactly what a replay will give it.
+std::FILE* record_file = nullptr;
+Recorder* recorder = nullptr;
+std::vector<SDL_Event> frame_events;
+size_t next_frame_event = 0;
+unsigned long captured_frame = ~0ul;   // the last frame whose events were taken
+uint32_t real_ticks = 0;           // SDL's ticks at the last frame end (recording without a script)
+std::string shown_state;           // the game's state as the last frame showed it
 unsigned long injected_frame = ~0ul;
 unsigned long walking_frames = 0;  // frames the commands waited for a walk
 
@@ -127,6 +131,8 @@ FrameMark game_first, game_last;
 bool measure_pending = false, measuring = false;
 FrameMark measure_first, measure_last;
 
+}  // namespace
+
 int key_by_name(const std::string& name, int line)
 {
     for (int k = SDLK_FIRST; k < SDLK_LAST; k++) {
@@ -137,6 +143,20 @@ int key_by_name(const std::string& name, int line)
     throw std::runtime_error("Invalid script line " + std::to_string(line) + ": unknown key " + name);
 }
 
+namespace {
+
+// Scripted input goes into SDL's queue; while recording it goes straight
+// into the frame's list (and the recording), beside the person's input.
+void post_event(SDL_Event& e)
+{
+    if (recorder) {
+        recorder->event(frames_done, e);
+        frame_events.push_back(e);
+        return;
+    }
+    SDL_PushEvent(&e);
+}
+
 void push_key(int sym, bool down)
 {
     SDL_Event e;
@@ -145,7 +165,7 @@ void push_key(int sym, bool down)
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = SDLKey(sym);
     e.key.keysym.unicode = (sym >= 32 && sym < 127) ? Uint16(sym) : 0;
-    SDL_PushEvent(&e);
+    post_event(e);
 }
 
 void push_button(int button, bool down)
@@ -157,7 +177,7 @@ void push_button(int button, bool down)
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = Uint16(mouse_x);
     e.button.y = Uint16(mouse_y);
-    SDL_PushEvent(&e);
+    post_event(e);
 }
 
 // The pointer moves to (x, y): an event, and the position the game reads.
@@ -171,9 +191,44 @@ void move_pointer(int x, int y)
     e.motion.xrel = Sint16(x - mouse_x);
     e.motion.yrel = Sint16(y - mouse_y);
     e.motion.state = mouse_buttons;
-    SDL_PushEvent(&e);
+    post_event(e);
     mouse_x = x;
     mouse_y = y;
+}
+
+// The person's input of this frame, given to the game in the form a replay
+// gives it: the pointer's position moves with each motion, held keys and
+// buttons follow the key and button events, and the focus is read once.
+void capture_input()
+{
+    captured_frame = frames_done;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+        // The game reads nothing of what a script can not say.
+        if (event_command(e).empty())
+            continue;
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            push_key(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            move_pointer(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            push_button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        default:
+            post_event(e);
+            break;
+        }
+    }
+    if (!scripted)
+        focus = (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
+    recorder->focus(frames_done, focus);
+    recorder->flush();
 }
 
 void finish()
@@ -204,6 +259,23 @@ void finish()
 unsigned long script_frame()
 {
     return frames_done - walking_frames;
+}
+
+// The program time of the frame just begun: a script's step, or, while a
+// person plays a recorded session, the time the last frame really took.
+void advance_clock()
+{
+    while (next_step < steps.size() && steps[next_step].frame <= script_frame())
+        step_ms = steps[next_step++].ms;
+    uint32_t advance = step_ms;
+    if (!scripted) {
+        uint32_t now = SDL_GetTicks();
+        advance = now - real_ticks;
+        real_ticks = now;
+    }
+    clock_ms += advance;
+    if (recorder)
+        recorder->step(frames_done, advance);
 }
 
 std::string state()
@@ -254,14 +326,10 @@ void steer()
 
 }  // namespace
 
-void script_init()
+ScriptText parse_script(std::istream& in)
 {
-    const char* path = std::getenv("NOXA_SCRIPT");
-    if (!path || !*path)
-        return;
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error(std::string("Can not open ") + path);
+    ScriptText script;
+    std::vector<Command>& commands = script.commands;
     std::string text;
     int line_no = 0;
     while (std::getline(in, text)) {
@@ -284,14 +352,15 @@ void script_init()
             std::string extra;
             if (*tail || seed > 0xffffffffUL || (ls >> extra))
                 throw bad();
-            std::srand(unsigned(seed));
+            script.has_seed = true;
+            script.seed = unsigned(seed);
             continue;
         }
         if (first == "step") {
             long ms;
             if (!(ls >> ms) || ms < 1 || ms > 1000)
                 throw bad();
-            step_ms = uint32_t(ms);
+            script.step_ms = uint32_t(ms);
             continue;
         }
         char* end = nullptr;
@@ -305,7 +374,11 @@ void script_init()
         c.frame = frame;
         std::string arg;
         if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            if (!(ls >> arg))
+            // Some keys' names are two words ("left shift").
+            std::string word;
+            while (ls >> word)
+                arg += (arg.empty() ? "" : " ") + word;
+            if (arg.empty())
                 throw bad();
             c.a = key_by_name(arg, line_no);
             c.kind = verb == "keyup" ? CMD_KEYUP : CMD_KEYDOWN;
@@ -337,6 +410,22 @@ void script_init()
         } else if (verb == "close") {
             c.kind = CMD_CLOSE;
             commands.push_back(c);
+        } else if (verb == "focus") {
+            if (!(ls >> arg) || (arg != "on" && arg != "off"))
+                throw bad();
+            c.kind = CMD_FOCUS;
+            c.a = arg == "on";
+            commands.push_back(c);
+        } else if (verb == "step") {
+            // A recorded clock: any advance, none included.
+            std::string ms;
+            if (!(ls >> ms) || ms[0] == '-')
+                throw bad();
+            char* tail = nullptr;
+            unsigned long value = std::strtoul(ms.c_str(), &tail, 10);
+            if (*tail || value > 0xffffffffUL)
+                throw bad();
+            script.steps.push_back({frame, uint32_t(value)});
         } else if (verb == "shot") {
             if (!(ls >> c.file))
                 throw bad();
@@ -367,19 +456,62 @@ void script_init()
         std::string extra;
         if (ls >> extra)
             throw bad();
+        script.last_frame = std::max(script.last_frame, frame);
     }
     std::stable_sort(commands.begin(), commands.end(),
                      [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const StepChange& a, const StepChange& b) { return a.frame < b.frame; });
     for (const Command& c : commands)
-        last_frame = std::max(last_frame, c.frame);
+        script.last_frame = std::max(script.last_frame, c.frame);
+    return script;
+}
+
+void set_session_seed(unsigned seed)
+{
+    session_seed = seed;
+}
+
+void script_init()
+{
+    const char* path = std::getenv("NOXA_SCRIPT");
+    if (path && *path) {
+        std::ifstream in(path);
+        if (!in)
+            throw std::runtime_error(std::string("Can not open ") + path);
+        ScriptText script = parse_script(in);
+        if (script.has_seed) {
+            std::srand(script.seed);
+            session_seed = script.seed;
+        }
+        commands = std::move(script.commands);
+        steps = std::move(script.steps);
+        step_ms = script.step_ms;
+        last_frame = script.last_frame;
+        scripted = true;
+    }
+    const char* record_path = std::getenv("NOXA_RECORD");
+    if (record_path && *record_path) {
+        record_file = std::fopen(record_path, "w");
+        if (!record_file)
+            throw std::runtime_error(std::string("Can not write ") + record_path);
+        static Recorder session_recorder(record_file);
+        recorder = &session_recorder;
+        recorder->begin(session_seed);
+        std::printf("Recording to %s\n", record_path);
+        std::fflush(stdout);
+    }
+    if (!scripted && !recorder)
+        return;
     std::memset(key_state, 0, sizeof key_state);
     active = true;
     last_frame_ticks = SDL_GetTicks();
+    real_ticks = last_frame_ticks;
 }
 
 bool script_active()
 {
-    return active;
+    return scripted;
 }
 
 unsigned long frame_number()
@@ -392,6 +524,11 @@ void script_inject()
     if (!active || injected_frame == frames_done)
         return;
     injected_frame = frames_done;
+    if (recorder) {
+        // What the game left unread stays first in line, as in SDL's queue.
+        frame_events.erase(frame_events.begin(), frame_events.begin() + long(next_frame_event));
+        next_frame_event = 0;
+    }
     if (pilot.active)
         steer();
     if (bot_running())
@@ -421,16 +558,19 @@ void script_inject()
             e.type = SDL_VIDEORESIZE;
             e.resize.w = c.a;
             e.resize.h = c.b;
-            SDL_PushEvent(&e);
+            post_event(e);
             break;
         }
         case CMD_CLOSE: {
             SDL_Event e;
             std::memset(&e, 0, sizeof e);
             e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
+            post_event(e);
             break;
         }
+        case CMD_FOCUS:
+            focus = c.a != 0;
+            break;
         case CMD_WALK:
             pilot = Pilot();
             pilot.active = true;
@@ -449,6 +589,35 @@ void script_inject()
             break;
         }
     }
+    if (recorder)
+        capture_input();
+}
+
+bool script_next_event(SDL_Event& event)
+{
+    if (!recorder)
+        return SDL_PollEvent(&event) != 0;
+    if (next_frame_event >= frame_events.size())
+        return false;
+    event = frame_events[next_frame_event++];
+    return true;
+}
+
+void script_end_recording()
+{
+    if (!recorder)
+        return;
+    // The last finished frame's state, printed here as a replay prints it.
+    unsigned long report_frame = frames_done > 0 ? frames_done - 1 : 0;
+    if (!recorder->reported(report_frame)) {
+        std::printf("report: %lu %s\n", report_frame, shown_state.empty() ? state().c_str() : shown_state.c_str());
+        std::fflush(stdout);
+    }
+    unsigned long last = captured_frame == ~0ul ? report_frame : std::max(report_frame, captured_frame);
+    recorder->end(report_frame, last);
+    recorder = nullptr;
+    std::fclose(record_file);
+    record_file = nullptr;
 }
 
 void set_script_pilot(bool (*view)(PilotView* out))
@@ -506,6 +675,10 @@ void script_before_swap()
 {
     if (!active)
         return;
+    // Kept for the recording's last report: the game may be gone by the
+    // time the session ends.
+    if (recorder)
+        shown_state = state();
     while (next_shot < commands.size()) {
         const Command& c = commands[next_shot];
         if (c.frame > script_frame())
@@ -517,6 +690,8 @@ void script_before_swap()
         if (c.kind == CMD_REPORT && c.frame == script_frame()) {
             std::printf("report: %lu %s\n", c.frame, state().c_str());
             std::fflush(stdout);
+            if (recorder)
+                recorder->report(frames_done);
         }
         next_shot++;
     }
@@ -529,6 +704,7 @@ void script_after_frame()
         return;
     if (pilot.active || bot_running())
         walking_frames++;
+    advance_clock();
     uint32_t now = SDL_GetTicks();
     double ms = now - last_frame_ticks;
     last_frame_ticks = now;
@@ -550,14 +726,14 @@ void script_after_frame()
     } else if (game_phase == GAME_ON) {
         game_phase = GAME_OVER;
     }
-    if (!pilot.active && !bot_running() && script_frame() > last_frame)
+    if (scripted && !pilot.active && !bot_running() && script_frame() > last_frame)
         finish();
 }
 
 uint32_t get_ticks()
 {
     if (active)
-        return uint32_t(frames_done * step_ms);
+        return clock_ms;
     return SDL_GetTicks();
 }
 
@@ -585,7 +761,10 @@ void warp_mouse(int x, int y)
     if (active) {
         mouse_x = x;
         mouse_y = y;
-        return;
+        // A person being recorded still needs the real pointer back in the
+        // middle; its motion there comes back as input and is written down.
+        if (scripted)
+            return;
     }
     SDL_WarpMouse(Uint16(x), Uint16(y));
 }
@@ -593,6 +772,6 @@ void warp_mouse(int x, int y)
 bool has_input_focus()
 {
     if (active)
-        return true;
+        return focus;
     return (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
 }

@@ -95,8 +95,15 @@ bool has_input_focus();
 // ends the program normally when it arrives.
 struct ScriptEnd {};
 
-// Loads the script named by NOXA_SCRIPT, if set. Throws on a bad script.
+// Loads the script named by NOXA_SCRIPT, if set, and opens the recording
+// named by NOXA_RECORD, if set. Throws on a bad script or an unwritable file.
 void script_init();
+// The seed the random generator was given before script_init (a recording
+// starts with it).
+void set_session_seed(unsigned seed);
+// Ends the recording, if one is made: its last report and its end are
+// written and the file is closed. Call once, when the program stops.
+void script_end_recording();
 bool script_active();
 // Frames finished so far (counted by end_frame).
 unsigned long frame_number();

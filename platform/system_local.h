@@ -7,6 +7,9 @@
 
 // Pushes the scripted events of the current frame into SDL's queue (once per frame).
 void script_inject();
+// The next event the game reads: SDL's, or, while a session is recorded,
+// the next of those written down for this frame.
+bool script_next_event(SDL_Event& event);
 // Keeps the scripted keyboard and pointer state in step with delivered events.
 void script_track_event(const SDL_Event& event);
 // Scripted screenshots of the frame about to be shown.

@@ -89,7 +89,7 @@ bool poll_event(SDL_Event& event)
 {
     script_inject();
     for (;;) {
-        if (!SDL_PollEvent(&event))
+        if (!script_next_event(event))
             return false;
         switch (event.type) {
         case SDL_QUIT:

@@ -1,0 +1,101 @@
+// Script files and session recordings (platform layer).
+//
+// A script is text, one command per line (README, "Scripted sessions").
+// parse_script turns it into commands sorted by frame; the Recorder writes a
+// played session back in the same language, so that a recording played as a
+// script gives the game the same input, seed and clock frame by frame.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <string>
+#include <vector>
+
+enum CommandKind {
+    CMD_KEYDOWN,
+    CMD_KEYUP,
+    CMD_MOVE,
+    CMD_BUTTONDOWN,
+    CMD_BUTTONUP,
+    CMD_RESIZE,
+    CMD_CLOSE,
+    CMD_FOCUS,     // a: 1 the window has the input focus, 0 it lost it
+    CMD_SHOT,
+    CMD_REPORT,
+    CMD_MEASURE,
+    CMD_WALK,
+    CMD_BOT,
+    CMD_END
+};
+
+struct Command {
+    unsigned long frame;
+    CommandKind kind;
+    int a = 0, b = 0;     // key symbol or button, or coordinates / size
+    float x = 0, z = 0;   // walking goal
+    std::string file;     // screenshot path
+};
+
+// A change of the clock step: from frame `frame` on, each frame's program
+// time is `ms` milliseconds after the previous frame's.
+struct StepChange {
+    unsigned long frame;
+    uint32_t ms;
+};
+
+struct ScriptText {
+    std::vector<Command> commands;     // sorted by frame, file order kept within a frame
+    std::vector<StepChange> steps;     // sorted the same way
+    uint32_t step_ms = 20;             // the step before the first change
+    bool has_seed = false;
+    unsigned seed = 0;
+    unsigned long last_frame = 0;      // the frame of the last command
+};
+
+// Reads a whole script. Throws std::runtime_error naming the first bad line.
+ScriptText parse_script(std::istream& in);
+
+// The SDL key a script names (SDL's own key names: "a", "escape", "left
+// shift"); throws for a name SDL does not have.
+int key_by_name(const std::string& name, int line);
+
+// The script command (without its frame) that gives the game this event as
+// a script would, or "" for an event a script can not give (and the game
+// does not read): focus and expose events, keys without a usable name.
+std::string event_command(const SDL_Event& event);
+
+// Writes a session as a script while it is played. Every line names the
+// frame in which the game read it; the clock's advance is written only where
+// it differs from the frame before, and the focus only where it changes.
+class Recorder {
+public:
+    explicit Recorder(std::FILE* file) : m_file(file) {}
+    // The first lines: how the recording was made and its seed.
+    void begin(unsigned seed);
+    // The program clock advanced ms milliseconds from frame - 1 to frame.
+    void step(unsigned long frame, uint32_t ms);
+    // An input event the game reads in frame (ignored when event_command
+    // has no command for it).
+    void event(unsigned long frame, const SDL_Event& e);
+    void focus(unsigned long frame, bool has_focus);
+    void report(unsigned long frame);
+    // The last lines: a report of the last finished frame (unless one was
+    // written for it) and the end after frame `last`. Flushes the file.
+    void end(unsigned long report_frame, unsigned long last);
+    // True when report(frame) was written.
+    bool reported(unsigned long frame) const { return m_reported && m_last_report == frame; }
+    void flush();
+
+private:
+    void line(unsigned long frame, const std::string& command);
+
+    std::FILE* m_file;
+    uint32_t m_step_ms = 20;           // the step a replay uses until told otherwise
+    bool m_focus = true;               // a replay starts with the focus
+    bool m_reported = false;
+    unsigned long m_last_report = 0;
+    bool m_dirty = false;              // written since the last flush
+};
