@@ -14,10 +14,17 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The launcher finds the program and the pack relative to its own folder, so
-# the tree works wherever it is unpacked.
-file(RELATIVE_PATH NOXA_LAUNCHER_TO_PROGRAM /prefix/${NOXA_INSTALL_GAMESDIR}
-  /prefix/${NOXA_INSTALL_PROGRAMDIR}/noxa)
-file(RELATIVE_PATH NOXA_LAUNCHER_TO_DATA /prefix/${NOXA_INSTALL_GAMESDIR} /prefix/${NOXA_INSTALL_PACKDIR})
+# the tree works wherever it is unpacked (folders given as absolute paths
+# stay where they are).
+foreach(dir GAMESDIR PROGRAMDIR PACKDIR)
+  if(IS_ABSOLUTE "${NOXA_INSTALL_${dir}}")
+    set(full_${dir} "${NOXA_INSTALL_${dir}}")
+  else()
+    set(full_${dir} "${CMAKE_INSTALL_PREFIX}/${NOXA_INSTALL_${dir}}")
+  endif()
+endforeach()
+file(RELATIVE_PATH NOXA_LAUNCHER_TO_PROGRAM ${full_GAMESDIR} ${full_PROGRAMDIR}/noxa)
+file(RELATIVE_PATH NOXA_LAUNCHER_TO_DATA ${full_GAMESDIR} ${full_PACKDIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/noxa.in ${CMAKE_BINARY_DIR}/launcher/noxa @ONLY)
 
 install(TARGETS noxa RUNTIME DESTINATION ${NOXA_INSTALL_PROGRAMDIR})
