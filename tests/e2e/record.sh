@@ -25,12 +25,15 @@ done
 [ -n "${win:-}" ] || { kill $pid; fail "no window titled NOXA (152648_2013-07-30)"; }
 wait_for "Playing lobby.ogg"
 # Without a window manager the keyboard follows the pointer: it goes onto
-# the window first. Escape ends the menu's intro, a click on "Play" starts a game.
+# the window first. A click ends the menu's intro, one on "Play" starts a
+# game (clicked again until it does, for a slow machine).
 xdotool mousemove --window "$win" 850 320
 sleep 0.5
-xdotool key Escape
-sleep 1
-xdotool mousemove --window "$win" 852 321 click 1
+for i in $(seq 1 30); do
+  grep -qF "Playing crowd.ogg" out.txt && break
+  xdotool mousemove --window "$win" 852 321 click 1
+  sleep 1
+done
 wait_for "Playing crowd.ogg"
 sleep 1
 xdotool windowsize "$win" 320 256
