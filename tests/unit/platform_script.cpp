@@ -2,6 +2,8 @@
 
 #include <SDL/SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +12,13 @@
 #include <string>
 
 #include "platform/script.h"
+#include "platform/system_local.h"
 
 namespace {
 
 // SDL knows its key names only once its video part is up; without a
 // display its dummy driver does.
-class ScriptText_ : public ::testing::Test {
+class SdlKeyNames : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -32,9 +35,9 @@ protected:
     }
 };
 
-using ScriptParse = ScriptText_;
-using RecordedEvent = ScriptText_;
-using RecorderText = ScriptText_;
+using ScriptParse = SdlKeyNames;
+using RecordedEvent = SdlKeyNames;
+using RecorderText = SdlKeyNames;
 
 ScriptText parse(const std::string& text)
 {
@@ -350,6 +353,39 @@ TEST_F(RecorderText, ARecordingReadsBackAsTheSameSession)
         EXPECT_EQ(c.b, expected[i].b) << i;
     }
     EXPECT_EQ(script.last_frame, 5u);
+}
+
+// Plays the clock of the script at path for a few frames; exits with 0 when
+// each frame's program time is right.
+[[noreturn]] void play_clock(const char* path)
+{
+    setenv("NOXA_SCRIPT", path, 1);
+    unsetenv("NOXA_RECORD");
+    script_init();
+    // Frame 0 at 0, then each frame the step in force from that frame on.
+    const uint32_t expected[] = {0, 30, 35, 40, 40, 1040, 2040, 3040};
+    for (uint32_t want : expected) {
+        if (get_ticks() != want) {
+            std::fprintf(stderr, "frame %lu at %u ms, expected %u\n", frame_number(), get_ticks(), want);
+            std::exit(1);
+        }
+        script_after_frame();
+    }
+    std::exit(0);
+}
+
+// The program clock a script gives each frame, with step changes on the
+// way. It runs in a child process: a loaded script stays loaded.
+TEST(ScriptClockDeathTest, StepChangesApplyFromTheirFrame)
+{
+    char path[] = "/tmp/noxa_clock_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char text[] = "step 30\n2 step 5\n4 step 0\n5 step 1000\n0 step 30\n20 end\n";
+    ASSERT_EQ(write(fd, text, sizeof text - 1), ssize_t(sizeof text - 1));
+    close(fd);
+    EXPECT_EXIT(play_clock(path), ::testing::ExitedWithCode(0), "");
+    std::remove(path);
 }
 
 }  // namespace
