@@ -15,7 +15,10 @@
 #   bench/soak.sh [BUILD_DIR] [LEVELS] [SEED]
 #
 # tests/e2e/soak.sh runs a short version (two levels) in the test command.
+# A build with ThreadSanitizer (-DNOXA_SANITIZE=thread) plays with the
+# suppressions of bench/tsan.supp, which hide only the GL driver's threads.
 set -uo pipefail
+BENCH_DIR="$(cd "$(dirname "$0")" && pwd)"
 BUILD="${1:-build}"
 LEVELS="${2:-0}"
 SEED="${3:-7}"
@@ -51,6 +54,7 @@ echo "quality 0" > noxa.cfg
 } > script.txt
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 report_signal_unsafe=0} suppressions=$BENCH_DIR/tsan.supp"
 RUN=(stdbuf -oL env NOXA_SCRIPT="$WORK/script.txt" "$RUN_DIR/noxa" -window)
 if [ -z "${DISPLAY:-}" ]; then
   RUN=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${RUN[@]}")

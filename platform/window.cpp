@@ -2,6 +2,10 @@
 
 #include <GL/glew.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -24,6 +28,20 @@ namespace {
 int frame_count = 0;          // frames since the last second mark
 uint32_t second_mark = 0;     // real ticks of the last second mark
 int frames_per_second = 0;
+uint32_t trim_mark = 0;       // real ticks of the last hand-back of free memory
+
+// The GL driver allocates and frees large scratch buffers every frame (the
+// binned triangles of a pass, per-draw copies). The C library keeps what it
+// gets back, so a single dense view would set the resident size for the
+// rest of the game; every few seconds the free pages go back to the system.
+const uint32_t TRIM_PERIOD_MS = 10000;
+
+void release_free_memory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 void set_mode(int w, int h, Uint32 flags)
 {
@@ -131,6 +149,10 @@ void end_frame()
         frames_per_second = frame_count;
         frame_count = 0;
         second_mark = now;
+    }
+    if (now - trim_mark >= TRIM_PERIOD_MS) {
+        release_free_memory();
+        trim_mark = now;
     }
     if (show_info) {
         pixel_projection();
