@@ -14,6 +14,9 @@
 #
 #   bench/soak.sh [BUILD_DIR] [LEVELS] [SEED]
 #
+# SAMPLE sets the seconds between samples (10), SOAK_BASE the comparison
+# (below).
+#
 # tests/e2e/soak.sh runs a short version (two levels) in the test command.
 # A build with ThreadSanitizer (-DNOXA_SANITIZE=thread) plays with the
 # suppressions of bench/tsan.supp, which hide only the GL driver's threads,
@@ -94,13 +97,27 @@ grep -q 'GL error\|OpenGL error' out.txt err.txt && { echo "soak: a GL error was
 grep -q 'ERROR: \|runtime error:\|Sanitizer' out.txt err.txt && { echo "soak: an error was reported"; grep -m3 'ERROR: \|runtime error:\|Sanitizer' out.txt err.txt; fail=1; }
 [ "$code" = 0 ] && [ -n "$frames" ] || { echo "soak: the run ended with $code"; tail -5 err.txt; fail=1; }
 frames=${frames:-0}
-read -r base high <<< "$(awk '$2 >= 1 { if (base == "") base = $3; if ($3 > high) high = $3 } END { print base, high }' samples.txt)"
+# The resident size swings by tens of MB from frame to frame (the driver's
+# scratch comes and goes, free pages go back every ten seconds), so one
+# sample is a poor base. SOAK_BASE=first (the default) compares the highest
+# sample after the first level with the first one after it; SOAK_BASE=halves,
+# for short runs, compares the highest sample of the second half of the play
+# after the first level with the highest of its first half, which a leak
+# (memory growing with playing time) fails and a single first-seen step
+# does not.
+if [ "${SOAK_BASE:-first}" = halves ]; then
+  rule="highest in the first half of the play after the first level"
+  read -r base high <<< "$(awk '$2 >= 1 { v[n++] = $3 } END { if (n < 2) exit; for (i = 0; i < n; i++) if (i < n / 2) { if (v[i] > b) b = v[i] } else if (v[i] > h) h = v[i]; print b, h }' samples.txt)"
+else
+  rule="after the first level"
+  read -r base high <<< "$(awk '$2 >= 1 { if (base == "") base = $3; if ($3 > high) high = $3 } END { print base, high }' samples.txt)"
+fi
 if [ -z "$base" ]; then
-  echo "soak: no sample after the first level"
+  echo "soak: too few samples after the first level"
   fail=1
 else
   growth=$(awk -v b="$base" -v h="$high" 'BEGIN { printf "%.1f", 100 * (h - b) / b }')
-  echo "soak: $((frames / 600)) minutes of game time, $frames frames, $levels levels; resident memory after the first level $base MB, highest later $high MB (growth $growth %)"
+  echo "soak: $((frames / 600)) minutes of game time, $frames frames, $levels levels; resident memory $rule $base MB, highest later $high MB (growth $growth %)"
   awk -v g="$growth" 'BEGIN { exit !(g < 5) }' || { echo "soak: memory grew by $growth %"; fail=1; }
 fi
 exit "$fail"
