@@ -129,3 +129,16 @@ expect_lit() {
     awk "BEGIN { exit !($bright > 0.1) }" || fail "$f.png is dark ($bright)"
   done
 }
+
+# find_window: sets win to the game's visible window (the program started
+# in the background as $pid), waiting up to 20 s for it; fails without one.
+find_window() {
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --name "NOXA \(152648_2013-07-30\)" 2>/dev/null | head -1)
+    [ -n "$win" ] && return 0
+    sleep 0.2
+  done
+  kill "$pid"
+  fail "no window titled NOXA (152648_2013-07-30)"
+}

@@ -3,12 +3,7 @@
 
 "$RUN_DIR/noxa" -window > out.txt 2> err.txt &
 pid=$!
-for i in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --name "NOXA \(152648_2013-07-30\)" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "${win:-}" ] || { kill $pid; fail "no window titled NOXA (152648_2013-07-30)"; }
+find_window
 # Without a window manager the keyboard follows the pointer: move it onto
 # the window and press Escape until the program has seen it.
 for i in $(seq 1 40); do

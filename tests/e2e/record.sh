@@ -17,12 +17,7 @@ wait_for() {
 
 NOXA_RECORD="$WORK/session.txt" stdbuf -oL "$RUN_DIR/noxa" -window > out.txt 2> err.txt &
 pid=$!
-for i in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --name "NOXA \(152648_2013-07-30\)" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "${win:-}" ] || { kill $pid; fail "no window titled NOXA (152648_2013-07-30)"; }
+find_window
 wait_for "Playing lobby.ogg"
 # Without a window manager the keyboard follows the pointer: it goes onto
 # the window first. A click ends the menu's intro, one on "Play" starts a

@@ -45,6 +45,15 @@ ScriptText parse(const std::string& text)
     return parse_script(in);
 }
 
+// The step changes, as (frame, ms) pairs in the script's order.
+std::vector<std::pair<unsigned long, uint32_t>> steps_of(const ScriptText& script)
+{
+    std::vector<std::pair<unsigned long, uint32_t>> out;
+    for (const StepChange& s : script.steps)
+        out.emplace_back(s.frame, s.ms);
+    return out;
+}
+
 SDL_Event key_event(bool down, int sym)
 {
     SDL_Event e;
@@ -165,13 +174,8 @@ TEST_F(ScriptParse, FrameStepsChangeTheClockInFrameOrder)
                               "10 step 16\n"
                               "40 report\n");
     EXPECT_EQ(script.step_ms, 50u);
-    ASSERT_EQ(script.steps.size(), 3u);
-    EXPECT_EQ(script.steps[0].frame, 10u);
-    EXPECT_EQ(script.steps[0].ms, 4294967295u);
-    EXPECT_EQ(script.steps[1].frame, 10u);
-    EXPECT_EQ(script.steps[1].ms, 16u);
-    EXPECT_EQ(script.steps[2].frame, 30u);
-    EXPECT_EQ(script.steps[2].ms, 0u);
+    const std::vector<std::pair<unsigned long, uint32_t>> expected = {{10, 4294967295u}, {10, 16}, {30, 0}};
+    EXPECT_EQ(steps_of(script), expected);
     EXPECT_EQ(script.last_frame, 40u);
     // A step change is a command: the session lasts until its frame.
     EXPECT_EQ(parse("60 step 20\n5 report\n").last_frame, 60u);
@@ -328,11 +332,8 @@ TEST_F(RecorderText, ARecordingReadsBackAsTheSameSession)
     EXPECT_TRUE(script.has_seed);
     EXPECT_EQ(script.seed, 1797392363u);
     EXPECT_EQ(script.step_ms, 20u);
-    ASSERT_EQ(script.steps.size(), 2u);
-    EXPECT_EQ(script.steps[0].frame, 1u);
-    EXPECT_EQ(script.steps[0].ms, 996u);
-    EXPECT_EQ(script.steps[1].frame, 3u);
-    EXPECT_EQ(script.steps[1].ms, 12u);
+    const std::vector<std::pair<unsigned long, uint32_t>> expected_steps = {{1, 996}, {3, 12}};
+    EXPECT_EQ(steps_of(script), expected_steps);
     struct Expected {
         unsigned long frame;
         CommandKind kind;
