@@ -118,7 +118,7 @@ void build_ring_desks()
     for (const layout::Spot& spot : layout::ring_desk_spots()) {
         ring_desks.emplace_back();
         Desk& d = ring_desks.back();
-        d.kind = std::rand();
+        d.kind = next_rand();
         d.pos = to_vec3(spot);
         d.yaw = float(PI / 2);
         if (frand() < 0.5)
@@ -126,7 +126,7 @@ void build_ring_desks()
         Orientation o = look_orientation(d.yaw, 0);
         place_machine(d, desk_machines[d.kind % 7]);
         if (d.machine.m_model->get_material("Screen")) {
-            const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[std::rand() % 5];
+            const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[next_rand() % 5];
             d.screen_material = lit_screen(0.1, get_texture(sheet.name), layout::SCREEN_FRAMES, sheet.columns);
             d.machine.set_material("Screen", &d.screen_material);
         }
@@ -156,7 +156,7 @@ void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
     for (int i = 0; i < count; i++) {
         desks.emplace_back();
         Desk& d = desks.back();
-        d.kind = std::rand();
+        d.kind = next_rand();
         d.broken = false;
         d.pos = pos;
         d.yaw = float(yaw);
@@ -177,7 +177,7 @@ void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
         double r3 = frand();
         double height = lamp_heights[d.kind % 7];
         if (r3 < 0.1 && height > 0) {
-            d.lamp.set_model(get_model((std::rand() & 1) ? "snake2.obj" : "snake.obj"), nullptr, {0, 0, 0});
+            d.lamp.set_model(get_model((next_rand() & 1) ? "snake2.obj" : "snake.obj"), nullptr, {0, 0, 0});
             d.lamp.set_position(pos + vec3{0, float(height), 0});
             d.lamp.set_orientation(o);
             d.lamp.set_world(&arena_world);
@@ -195,21 +195,21 @@ void place_oldskool_row(vec3 pos)
     for (int i = 0; i < layout::OLDSKOOL_ROW_DESKS; i++) {
         oldskool_desks.emplace_back();
         Desk& d = oldskool_desks.back();
-        d.kind = std::rand();
+        d.kind = next_rand();
         d.pos = pos;
         d.yaw = 0;
         if (frand() < 0.5)
             d.yaw = PI_F;
         Orientation o = look_orientation(d.yaw, 0);
-        place_machine(d, models[std::rand() % 3]);
+        place_machine(d, models[next_rand() % 3]);
         if (d.machine.m_model->get_material("Screen")) {
-            const layout::ScreenSheet& sheet = layout::OLDSKOOL_SHEETS[std::rand() & 1];
+            const layout::ScreenSheet& sheet = layout::OLDSKOOL_SHEETS[next_rand() & 1];
             d.screen_material = lit_screen(0.05, get_texture(sheet.name), layout::SCREEN_FRAMES, sheet.columns);
             d.machine.set_material("Screen", &d.screen_material);
         }
         d.machine.set_world(&outer_world);
         if (frand() < 0.5) {
-            if (std::rand() % 2)
+            if (next_rand() % 2)
                 place_person(d, o, "personsit2", "personsit2lowpoly.obj", &outer_world);
             else
                 place_person(d, o, "personsit", "personsitlowpoly.obj", &outer_world);
@@ -264,9 +264,9 @@ void build_arena()
 
     // Ten speakers on tables; a desk drawn twice is simply set again.
     for (int i = 0; i < 10; i++) {
-        Desk* d = speaker_spots[size_t(std::rand()) % speaker_spots.size()];
+        Desk* d = speaker_spots[size_t(next_rand()) % speaker_spots.size()];
         static const char* const speakers[3] = {"speaker1.obj", "speaker2.obj", "speaker3.obj"};
-        d->speaker.set_model(get_model(speakers[std::rand() % 3]), nullptr, {0, 0, 0});
+        d->speaker.set_model(get_model(speakers[next_rand() % 3]), nullptr, {0, 0, 0});
         d->speaker.set_position(d->pos + vec3{0, 13, 0});
         d->speaker.set_orientation(d->machine.m_orientation);
         d->speaker.set_world(&arena_world);

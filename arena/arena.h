@@ -3,7 +3,7 @@
 //
 // Records live in lists and own their Objects and Music; the game takes every
 // object out of the worlds and empties the lists at the end of a game. The
-// layout repeats exactly for the same sequence of rand() values.
+// layout repeats exactly for the same sequence of next_rand() values.
 #pragma once
 
 #include <list>
@@ -21,7 +21,7 @@ constexpr vec3 to_vec3(const layout::Spot& s)
 
 struct Desk {
     vec3 pos = {0, 0, 0};       // where the machine stands; speaker base and sound source
-    int kind = 0;               // a rand() value: machine model, lamp height, animation phase (ms)
+    int kind = 0;               // a next_rand() value: machine model, lamp height, animation phase (ms)
     float yaw = 0;              // facing: look_orientation(yaw, 0)
     Music music;                // the speaker's music
     Object machine;             // computer; its material "Screen" is the screen; lit = screen on

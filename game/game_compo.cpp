@@ -19,7 +19,7 @@ void start_compo()
 {
     video_clock = 1.0 / 24;
     radio_music.stop();
-    int r = std::rand() % 2;
+    int r = next_rand() % 2;
     compo_music.play(r == 0 ? "demo.ogg" : "kade.ogg", false, 1);
     screen_video.play(r == 0 ? "demo.ogv" : "kade.ogv");
     double s = std::min(100.0, needs[NEED_SUCCESS] + 20);

@@ -351,7 +351,7 @@ void sauna_click()
             throw_water(pail_water * 0.5);
             pail_water = 0;
         }
-        play_sound(find_sound((std::rand() & 1) ? "kiuas2.ogg" : "kiuas1.ogg"), 1, 1);
+        play_sound(find_sound((next_rand() & 1) ? "kiuas2.ogg" : "kiuas1.ogg"), 1, 1);
         ladle_swing = 0.3;
         return;
     }
@@ -367,7 +367,7 @@ void place_pail()
         for (const layout::Spot& tap : layout::SAUNA_TAPS)
             if (length_sq(player.m_pos - to_vec3(tap)) < 169) {
                 pail_water = 100;
-                play_sound(find_sound((std::rand() & 1) ? "vedenotto2.ogg" : "vedenotto1.ogg"), 1, 1);
+                play_sound(find_sound((next_rand() & 1) ? "vedenotto2.ogg" : "vedenotto1.ogg"), 1, 1);
                 return;
             }
     }

@@ -227,7 +227,7 @@ void handle_event(const SDL_Event& event)
         break;
     case SDLK_SPACE:
         if (!paused && player.m_on_ground) {
-            play_sound(find_sound((std::rand() & 1) ? "hyppy2.ogg" : "hyppy1.ogg"), 1, 1);
+            play_sound(find_sound((next_rand() & 1) ? "hyppy2.ogg" : "hyppy1.ogg"), 1, 1);
             player.add_velocity({0, 100, 0});
         }
         break;

@@ -52,7 +52,7 @@ void break_screen(Desk& d)
         broken_pictures[1] = get_texture("broken.png");
     }
     d.broken = true;
-    d.screen_material.texture = broken_pictures[std::rand() & 1];
+    d.screen_material.texture = broken_pictures[next_rand() & 1];
     d.screen_material.frame = 0;
     d.screen_material.frames = 0;
     d.machine.set_lit(true);
@@ -129,7 +129,7 @@ void use_megaphone()
     if (megaphone_cooloff > 0)
         return;
     static const char* const calls[4] = {"noxa1.ogg", "noxa2.ogg", "noxa3.ogg", "noxa4.ogg"};
-    const char* name = calls[std::rand() & 3];
+    const char* name = calls[next_rand() & 3];
     play_sound(find_sound(name), frand() + 2, 1);
     megaphone_cooloff = 1;
     megaphone_effect = 5;

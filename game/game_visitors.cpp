@@ -50,7 +50,7 @@ void desk_switch_off(Desk& desk, bool by_player)
         dist = std::max(dist, 1.0);
         play_sound(find_sound("screen.ogg"), 50 / dist, pan);
         if (frand() < 0.5 && desk.person.m_model && by_player)
-            play_sound(find_sound((std::rand() & 1) ? "curse2.ogg" : "curse1.ogg"), (frand() + 2) * 50 / dist, pan);
+            play_sound(find_sound((next_rand() & 1) ? "curse2.ogg" : "curse1.ogg"), (frand() + 2) * 50 / dist, pan);
     }
     desk.lamp.set_lit(false);
     desk.machine.set_lit(false);
@@ -66,7 +66,7 @@ void desk_switch_off(Desk& desk, bool by_player)
 void desk_switch_on(Desk& desk)
 {
     if (desk.speaker.m_model && !desk.music.playing()) {
-        desk.music.play(desk_tracks[std::rand() % 3], true, 0.2);
+        desk.music.play(desk_tracks[next_rand() % 3], true, 0.2);
         desk.music.seek(frand() * desk.music.length());
     }
     if (!desk.machine.m_model) {
@@ -74,7 +74,7 @@ void desk_switch_on(Desk& desk)
     } else if (!desk.machine.m_model->get_material("Screen")) {
         desk.machine.set_lit(true);
     } else if (!desk.broken) {
-        const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[std::rand() % 5];
+        const layout::ScreenSheet& sheet = layout::SCREEN_SHEETS[next_rand() % 5];
         desk.screen_material.texture = get_texture(sheet.name);
         desk.screen_material.frame = 0;
         desk.screen_material.frames = layout::SCREEN_FRAMES;
@@ -157,7 +157,7 @@ void create_walkers()
     for (int i = 0; i < 100; i++) {
         walkers.emplace_back();
         Walker& w = walkers.back();
-        int e = std::rand() % layout::WALKER_EDGE_COUNT;
+        int e = next_rand() % layout::WALKER_EDGE_COUNT;
         int a = layout::WALKER_EDGES[e][0], b = layout::WALKER_EDGES[e][1];
         if (!(frand() < 0.5))
             std::swap(a, b);
@@ -197,7 +197,7 @@ void move_walkers(double dt)
                     choices.push_back(edge[0]);
             }
             NOXA_CHECK(!choices.empty());
-            w.target = choices[size_t(std::rand()) % choices.size()];
+            w.target = choices[size_t(next_rand()) % choices.size()];
             w.progress = 0;
             w.from = w.to;
             w.to = jitter(to_vec3(layout::WAYPOINTS[w.target]));

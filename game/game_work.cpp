@@ -21,13 +21,13 @@ bool placed(int slot)
 void new_order(bool burger)
 {
     if (burger) {
-        order[1] = std::rand() % 4 + ITEM_FIRST_BURGER;
+        order[1] = next_rand() % 4 + ITEM_FIRST_BURGER;
         order[3] = frand() < 0.5 ? ITEM_FRIES : -1;
     } else {
-        order[1] = std::rand() % 4 + ITEM_FIRST_PIZZA;
+        order[1] = next_rand() % 4 + ITEM_FIRST_PIZZA;
         order[3] = frand() < 0.5 ? ITEM_COFFEE : -1;
     }
-    order[2] = std::rand() % 4 + ITEM_FIRST_DRINK;
+    order[2] = next_rand() % 4 + ITEM_FIRST_DRINK;
 }
 
 void clear_tray()

@@ -29,7 +29,7 @@ void seed_random()
     const char* text = std::getenv("NOXA_SEED");
     if (!text || !*text) {
         unsigned seed = unsigned(std::time(nullptr));
-        std::srand(seed);
+        seed_rand(seed);
         set_session_seed(seed);
         return;
     }
@@ -37,7 +37,7 @@ void seed_random()
     unsigned long seed = std::strtoul(text, &end, 10);
     if (*end || text[0] == '-' || seed > 0xffffffffUL)
         throw std::runtime_error(std::string("Invalid NOXA_SEED: ") + text);
-    std::srand(unsigned(seed));
+    seed_rand(unsigned(seed));
     set_session_seed(unsigned(seed));
 }
 

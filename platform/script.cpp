@@ -56,6 +56,7 @@
 #include "platform/script.h"
 #include "platform/system.h"
 #include "platform/system_local.h"
+#include "render/gfx.h"
 
 namespace {
 
@@ -481,7 +482,7 @@ void script_init()
             throw std::runtime_error(std::string("Can not open ") + path);
         ScriptText script = parse_script(in);
         if (script.has_seed) {
-            std::srand(script.seed);
+            seed_rand(script.seed);
             session_seed = script.seed;
         }
         commands = std::move(script.commands);

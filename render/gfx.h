@@ -54,7 +54,15 @@ struct Orientation {
 
 Orientation make_orientation(const vec3& dir, const vec3& up);
 
-// The shared random fraction 0..1 from two rand() values.
+// The game's one random generator. It is the C library's rand() of glibc
+// made portable (an additive feedback generator over 31 words, 0 to
+// 2147483647 on every platform), so that a seed gives the same game on Linux
+// and on Windows, whose own rand() stops at 32767. Main thread only.
+void seed_rand(unsigned seed);
+int next_rand();   // 0..RAND_LIMIT
+const int RAND_LIMIT = 2147483647;
+
+// The shared random fraction 0..1 from two next_rand() values.
 double frand();
 
 // ---- GL state ----

@@ -21,7 +21,7 @@ protected:
         load_game_sounds();
         load_game_models();
         reset_game_state();
-        std::srand(1234);
+        seed_rand(1234);
         testing::internal::CaptureStdout();
         build_arena();
         m_out = testing::internal::GetCapturedStdout();

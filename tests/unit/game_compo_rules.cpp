@@ -182,10 +182,10 @@ TEST_F(CompoRules, CompoStartPlaysTheCompoAndStopsTheRadio)
     bool seen[2] = {false, false};
     for (unsigned seed = 1; seed <= 20 && !(seen[0] && seen[1]); seed++) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::srand(seed);
-        int r = std::rand() % 2;
+        seed_rand(seed);
+        int r = next_rand() % 2;
         seen[r] = true;
-        std::srand(seed);
+        seed_rand(seed);
         radio_music.play("noxa.ogg", false, 1);
         video_clock = 5;
         compo_timer = 20.05;

@@ -439,10 +439,10 @@ TEST_F(ToolRules, MegaphoneCoolOffRow)
         SCOPED_TRACE(testing::Message() << "level " << level);
         tech_level[5] = level;
         unsigned seed = 17u + unsigned(level);
-        std::srand(seed);
-        int call = std::rand() & 3;
+        seed_rand(seed);
+        int call = next_rand() & 3;
         double volume = frand() + 2;
-        std::srand(seed);
+        seed_rand(seed);
         clear_sounds();
         click();
         std::vector<PlayingSound> played = started_sounds();
@@ -686,11 +686,11 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
         particles.clear();
         gun_recharge = 0;
         energy = 100;
-        std::srand(seed);
+        seed_rand(seed);
         click();
         ASSERT_EQ(bolt_points.size(), 30u);
         // The same draws again: two per bolt point, then the decision.
-        std::srand(seed);
+        seed_rand(seed);
         for (size_t i = 0; i < 2 * bolt_points.size(); i++)
             frand();
         bool breaks = frand() < 0.5;
@@ -700,7 +700,7 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
         EXPECT_EQ(d.screen_material.frames, 0);
         if (breaks) {
             broke++;
-            const char* picture = (std::rand() & 1) ? "broken.png" : "bsod.png";
+            const char* picture = (next_rand() & 1) ? "broken.png" : "bsod.png";
             EXPECT_EQ(d.screen_material.texture, get_texture(picture));
             EXPECT_TRUE(d.machine.m_lit);
             ASSERT_EQ(particles.size(), 10u);
@@ -733,7 +733,7 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
         particles.clear();
         gun_recharge = 0;
         energy = 100;
-        std::srand(seed);
+        seed_rand(seed);
         click();
         EXPECT_TRUE(d.broken);
         EXPECT_FALSE(d.machine.m_lit);
@@ -748,7 +748,7 @@ TEST_F(ToolModels, GunSwitchesOffAMachineWithoutScreen)
     for (unsigned seed = 1; seed <= 10; seed++) {
         d.machine.set_lit(true);
         gun_recharge = 0;
-        std::srand(seed);
+        seed_rand(seed);
         click();
         EXPECT_FALSE(d.broken);
         EXPECT_FALSE(d.machine.m_lit);

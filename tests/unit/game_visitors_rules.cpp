@@ -111,9 +111,9 @@ TEST_F(DeskSwitching, SwitchOffDarkensExceptHalfTheAutomaticOnesWithoutTheLights
         for (unsigned seed = 1; seed <= 40; seed++) {
             Desk d;
             dress(d, true);
-            std::srand(seed);
+            seed_rand(seed);
             bool coin_keeps_light = frand() < 0.5;
-            std::srand(seed);
+            seed_rand(seed);
             desk_switch_off(d, c.by_player);
             EXPECT_FALSE(d.music.playing());
             bool darkened = !d.machine.m_lit;
@@ -162,7 +162,7 @@ TEST_F(DeskSwitching, BrokenScreenGoesOffButNeverComesBack)
 
     d.screen_material.texture = get_texture("bsod.png");
     for (unsigned seed = 1; seed <= 10; seed++) {
-        std::srand(seed);
+        seed_rand(seed);
         desk_switch_on(d);
         EXPECT_EQ(d.screen_material.texture, get_texture("bsod.png"));
         EXPECT_EQ(d.screen_material.frames, 0);
@@ -178,9 +178,9 @@ TEST_F(DeskSwitching, SwitchOnShowsARandomPicture)
         Desk d;
         dress(d, false);
         desk_switch_off(d, true);
-        std::srand(seed);
-        int p = std::rand() % 5;
-        std::srand(seed);
+        seed_rand(seed);
+        int p = next_rand() % 5;
+        seed_rand(seed);
         desk_switch_on(d);
         seen[p] = true;
         EXPECT_EQ(d.screen_material.texture, get_texture(PICTURES[p])) << seed;
@@ -274,7 +274,7 @@ TEST_F(SleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
         // A seed whose draw after the return does not wake the sleeper at once.
         unsigned seed = 1;
         for (;; seed++) {
-            std::srand(seed);
+            seed_rand(seed);
             frand();
             if (frand() >= 0.2)
                 break;
@@ -282,7 +282,7 @@ TEST_F(SleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
         sleepers.clear();
         Sleeper& s = add(!c.gone, c.gone, 0.7);
         compo_timer = c.timer;
-        std::srand(seed);
+        seed_rand(seed);
         sleeper_step(1000);   // a return is certain when allowed
         if (c.back) {
             EXPECT_EQ(s.obj.world(), &arena_world) << c.timer;
@@ -301,7 +301,7 @@ TEST_F(SleeperCycle, RatesOfWakingAndComingBack)
     // comes back at 1 / 1000 s.
     for (int i = 0; i < 10000; i++)
         add(true, false, 0);
-    std::srand(3);
+    seed_rand(3);
     sleeper_step(50);
     int awake = 0;
     for (const Sleeper& s : sleepers)
@@ -364,7 +364,7 @@ TEST_F(Walkers, WaypointEightTurnsBackToZero)
 {
     for (unsigned seed = 1; seed <= 10; seed++) {
         walkers.clear();
-        std::srand(seed);
+        seed_rand(seed);
         double len = std::sqrt(length_sq(WAYPOINT_8 - WAYPOINT_0));
         Walker& w = add(WAYPOINT_0, WAYPOINT_8, 8, len - 0.5, 10);
         move_walkers(0.1);
@@ -400,7 +400,7 @@ TEST_F(Walkers, NoWalkerLeavesItsPartOfTheGraph)
         {17, {-840, -151, -370}, {-900, -151, -130}, 12, 33},          // the lower ring
         {29, {-640, -21, 370}, {-120, -21, 480}, 12, 33},              // the upper ring
     };
-    std::srand(11);
+    seed_rand(11);
     for (const Case& c : cases) {
         walkers.clear();
         Walker& w = add(c.from, c.to, c.target, 0, 1000);
@@ -424,7 +424,7 @@ TEST_F(Walkers, CreatedWalkersStandOnTheirLegs)
     if (!open_built_pack())
         GTEST_SKIP() << "no built pack";
     load_game_models();
-    std::srand(21);
+    seed_rand(21);
     create_walkers();
     ASSERT_EQ(walkers.size(), 100u);
     int tall = 0;

@@ -213,7 +213,7 @@ TEST_F(WorkRules, NewOrdersTakeADishADrinkAndSometimesASide)
         int first_dish, side;
     } cases[] = {{true, 0, 12}, {false, 8, 13}};
     for (const Case& c : cases) {
-        std::srand(99);
+        seed_rand(99);
         bool dishes[4] = {}, drinks[4] = {};
         int with_side = 0;
         for (int i = 0; i < 400; i++) {
@@ -378,7 +378,7 @@ TEST_F(WorkRules, TenOrdersPayAndTheFirstPayGivesATool)
     for (const Case& c : cases) {
         reset_game_state();
         current_world = &room();
-        std::srand(5);
+        seed_rand(5);
         game_mode = c.mode;
         start_order(c.mode == MODE_BURGER);
         for (int visit = 0; visit < 2; visit++) {

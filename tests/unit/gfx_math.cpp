@@ -53,9 +53,34 @@ TEST(Math, ToLocalInvertsToWorld)
     expect_vec(x.right, 0, 0, 1);
 }
 
+// The game's generator must give the numbers glibc's rand() gives for the
+// same seed, so that a seed plays the same game on Windows, and seeded
+// sessions recorded before it replay the same.
+TEST(Math, RandomGeneratorRepeatsGlibcRand)
+{
+    // The well-known start of glibc's rand() without a seed (seed 1), and
+    // seed 0, which glibc also takes as 1.
+    const int first[] = {1804289383, 846930886, 1681692777, 1714636915, 1957747793};
+    for (unsigned seed : {1u, 0u}) {
+        seed_rand(seed);
+        for (int expected : first)
+            EXPECT_EQ(next_rand(), expected) << "seed " << seed;
+    }
+#ifdef __GLIBC__
+    // Seeds as the scripts, the clock and NOXA_SEED give them, the top bit
+    // included (a negative first word).
+    for (unsigned seed : {7u, 1234u, 1781234567u, 0x80000000u, 0xfffffffeu, 0xffffffffu}) {
+        std::srand(seed);
+        seed_rand(seed);
+        for (int i = 0; i < 2000; i++)
+            ASSERT_EQ(next_rand(), std::rand()) << "seed " << seed << ", value " << i;
+    }
+#endif
+}
+
 TEST(Math, FrandStaysInRange)
 {
-    std::srand(7);
+    seed_rand(7);
     for (int i = 0; i < 10000; i++) {
         double f = frand();
         ASSERT_GE(f, 0.0);
