@@ -5,14 +5,7 @@
 // about five seconds instead of hanging the menu; after that the same
 // non-blocking connect and the two 2-second waits as on Linux.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <winsock2.h>
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <cstdio>
 #include <cstring>

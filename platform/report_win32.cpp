@@ -5,13 +5,7 @@
 // NOXA_NO_MESSAGE_BOX leaves the box out so that unattended runs under test
 // do not wait for a click that never comes.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,6 +8,10 @@
 
 #include "platform/system.h"
 
+#ifdef _WIN32
+#include "platform/windows_api.h"
+#endif
+
 int quality = -1;
 bool antialiasing = false;
 
@@ -40,6 +44,23 @@ int read_int(const char* p)
     return int(v);
 }
 
+// Puts the finished temporary file in the place of the old one in one step.
+// The C library's rename does that on Linux; on Windows it refuses a target
+// that exists, so the system's own replacing move is used there. A settings
+// file the player made read-only stays as it is, as Windows keeps it (wine,
+// run by root, would replace it).
+bool replace_file(const char* from, const char* to)
+{
+#ifdef _WIN32
+    DWORD attributes = GetFileAttributesA(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from, to) == 0;
+#endif
+}
+
 }  // namespace
 
 void read_settings()
@@ -69,6 +90,6 @@ void write_settings()
     ok = std::fprintf(f, "antialiasing %d\n", antialiasing ? 1 : 0) > 0 && ok;
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), SETTINGS_FILE) != 0)
+    if (!ok || !replace_file(tmp.c_str(), SETTINGS_FILE))
         std::remove(tmp.c_str());
 }
