@@ -1,37 +1,12 @@
 # Cross build for 32-bit Windows with Debian's mingw-w64 compilers.
 #
 #   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-#         -DNOXA_WIN32_DEPS=<prefix printed by scripts/windows_deps.sh>
-#
-# The libraries (SDL 1.2, GLEW, libpng, zlib, libogg, libvorbis, libtheora)
-# come static from that prefix; pkg-config looks nowhere else.
+#         -DNOXA_WIN32_DEPS=<prefix printed by scripts/windows_deps.sh i686>
 
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(NOXA_MINGW_HOST i686-w64-mingw32)
-# The posix-thread flavour: the standard library's std::mutex and friends
-# (used next to SDL's threads) exist only there; winpthread links statically.
-set(CMAKE_C_COMPILER ${NOXA_MINGW_HOST}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${NOXA_MINGW_HOST}-g++-posix)
-set(CMAKE_RC_COMPILER ${NOXA_MINGW_HOST}-windres)
-
-# Toolchain files are read again for every try_compile: keep the prefix.
-set(NOXA_WIN32_DEPS "$ENV{NOXA_WIN32_DEPS}" CACHE PATH "Prefix of the static Windows libraries")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES NOXA_WIN32_DEPS)
-if(NOT NOXA_WIN32_DEPS)
-  message(FATAL_ERROR "Set NOXA_WIN32_DEPS to the prefix made by scripts/windows_deps.sh")
-endif()
-
-set(CMAKE_FIND_ROOT_PATH /usr/${NOXA_MINGW_HOST} ${NOXA_WIN32_DEPS})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(ENV{PKG_CONFIG_LIBDIR} ${NOXA_WIN32_DEPS}/lib/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-
-# No DLLs of the compiler's runtime next to the program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Floating point in SSE2 registers, as on x86-64, not in the x87 unit's 80
+# bits: a seeded game then computes the same numbers as the other builds.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

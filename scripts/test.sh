@@ -3,8 +3,8 @@
 # of the Release build under Xvfb, then the unit tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer and the threaded audio and
 # video tests under ThreadSanitizer, then the asset parsers' fuzz targets
-# (scripts/fuzz.sh), then the 32-bit Windows build and its tests under wine
-# (NOXA_SKIP_WINDOWS=1 leaves it out). Ends with a table of the time each
+# (scripts/fuzz.sh), then both Windows builds, their zips and their tests
+# under wine (scripts/test_windows.sh; NOXA_SKIP_WINDOWS=1 leaves it out). Ends with a table of the time each
 # stage took and one summary line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -111,8 +111,9 @@ if [ "${NOXA_SKIP_FUZZ:-0}" != 1 ]; then
   stage_end fuzz
 fi
 
-# The 32-bit Windows build and its tests under wine (through qemu). The
-# libraries it needs are built once and cached outside the clone.
+# Both Windows builds and their tests under wine: the 64-bit game played
+# against the Linux build, the 32-bit checks through qemu. The libraries
+# they need are built once and cached outside the clone.
 if [ "${NOXA_SKIP_WINDOWS:-0}" != 1 ]; then
   stage_begin
   echo "== windows"

@@ -1,23 +1,30 @@
 #!/bin/bash
-# Builds the 32-bit Windows program and its checks, and runs them under wine.
+# Builds both Windows programs and their zips (scripts/windows_zip.sh) and
+# runs their checks under wine:
 #
-# These machines can not run 32-bit x86 code natively: the 32-bit wine loader
-# runs through qemu-i386 user emulation (qemu-user-static, registered with
-# binfmt_misc), and qemu must reserve the whole 32-bit address space
-# (QEMU_RESERVED_VA) from the moment the wine prefix is first made. Each
-# launch under emulation takes about a minute, so all checks are in one
-# program, which also starts noxa.exe itself.
+#  - 64-bit (win64), in wine64 at native speed: the Winsock and fatal-error
+#    checks of noxa_win_tests.exe, then tests/windows/game.sh on the
+#    unpacked zip: the game played with the real pack against the Linux
+#    program (reports and screenshots), the zip's contents, the Windows-only
+#    error and settings paths, and the scripted player's first level.
+#  - 32-bit (win32), the program the game ships as first: the same
+#    noxa_win_tests.exe checks. These machines run 32-bit x86 code only
+#    through qemu-i386 user emulation (qemu-user-static, registered with
+#    binfmt_misc), where one launch takes about a minute and the game itself
+#    far longer: bench/windows32.sh plays it.
 #
 # Ends with "N passed, N failed"; exits non-zero when anything failed.
-#   NOXA_WIN32_BUILD     build folder (default build-win32)
-#   NOXA_WIN32_DEPS_CACHE  dependency cache (see scripts/windows_deps.sh)
+#   NOXA_HOST_BUILD      the Linux build for the content and the reference runs (default build)
+#   NOXA_WIN32_BUILD, NOXA_WIN64_BUILD   the Windows builds (build-win32, build-win64)
+#   NOXA_WIN32_DEPS_CACHE  dependency and wine prefix cache (see scripts/windows_deps.sh)
+#   NOXA_SKIP_WIN32=1    leaves the 32-bit checks out
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD="${NOXA_WIN32_BUILD:-build-win32}"
-CACHE="${NOXA_WIN32_DEPS_CACHE:-/var/cache/noxa-win32-deps}"
-JOBS=2
-LOG_DIR="$BUILD/test-logs"
+HOST_BUILD="${NOXA_HOST_BUILD:-build}"
+BUILD32="${NOXA_WIN32_BUILD:-build-win32}"
+BUILD64="${NOXA_WIN64_BUILD:-build-win64}"
+LOG_DIR="$BUILD64/test-logs"
 passed=0
 failed=0
 
@@ -32,105 +39,90 @@ finish() {
   exit $?
 }
 
-SUDO=""
-if [ "$(id -u)" != 0 ]; then
-  SUDO=sudo
-fi
+# Adds the "N passed, N failed" line of a log to the totals; a run that
+# printed none, or failed with none failed, is a failure of its own.
+count_log() {
+  local log="$1" name="$2" code="$3" line
+  line=$(tr -d "\r" < "$log" | grep -E "^[0-9]+ passed, [0-9]+ failed$" | tail -1)
+  if [ -z "$line" ]; then
+    fail "$name ended without a result (exit code $code)"
+    return
+  fi
+  passed=$((passed + $(echo "$line" | cut -d' ' -f1)))
+  failed=$((failed + $(echo "$line" | cut -d' ' -f3)))
+  if [ "$code" != 0 ] && [ "$(echo "$line" | cut -d' ' -f3)" = 0 ]; then
+    fail "$name exited with $code"
+  fi
+}
 
-# --- Libraries and tools ------------------------------------------------------
-start=$(date +%s)
-DEPS=$(scripts/windows_deps.sh | tail -1)
-if [ -z "$DEPS" ] || [ ! -f "$DEPS/.complete" ]; then
-  fail "dependency build failed"
-  finish
-fi
-echo "test_windows: libraries in $DEPS ($(($(date +%s) - start)) s)"
+. scripts/wine_lib.sh
 
-# --- qemu-i386 for the 32-bit wine loader -----------------------------------------
-BINFMT=/proc/sys/fs/binfmt_misc
-if [ ! -e "$BINFMT/register" ]; then
-  $SUDO mount -t binfmt_misc binfmt_misc "$BINFMT" || true
-fi
-if [ ! -e "$BINFMT/qemu-i386" ]; then
-  # i386 ELF executables; "F" opens the interpreter now, so it also works
-  # inside other mount namespaces.
-  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
-    $SUDO tee "$BINFMT/register" > /dev/null || true
-fi
-if ! /usr/lib/wine/wine --version > /dev/null 2>&1; then
-  fail "the 32-bit wine loader does not run (binfmt_misc entry for qemu-i386 missing?)"
-  finish
-fi
-
-# --- Build -------------------------------------------------------------------------------
+# --- Build: content, libraries, both programs and their zips --------------------
 mkdir -p "$LOG_DIR"
 start=$(date +%s)
-if ! cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
-    -DNOXA_WIN32_DEPS="$DEPS" -DCMAKE_BUILD_TYPE=Release > "$LOG_DIR/configure.log" 2>&1; then
-  tail -30 "$LOG_DIR/configure.log"
-  fail "configure failed"
+flavours=(win64)
+[ "${NOXA_SKIP_WIN32:-0}" = 1 ] || flavours=(win32 win64)
+if ! NOXA_WIN_TARGETS=noxa_win_tests scripts/windows_zip.sh "${flavours[@]}" > "$LOG_DIR/zip.log" 2>&1; then
+  grep -E "error|Error" "$LOG_DIR/zip.log" | head -40
+  tail -20 "$LOG_DIR/zip.log"
+  fail "building the Windows programs and zips failed (log: $LOG_DIR/zip.log)"
   finish
 fi
-if ! cmake --build "$BUILD" --target noxa noxa_win_tests -j$JOBS > "$LOG_DIR/build.log" 2>&1; then
-  grep -E "error|Error" "$LOG_DIR/build.log" | head -40
-  fail "build failed (log: $LOG_DIR/build.log)"
+ZIP64=$(grep -E 'win64\.zip$' "$LOG_DIR/zip.log" | tail -1)
+ZIP32=$(grep -E 'win32\.zip$' "$LOG_DIR/zip.log" | tail -1)
+# The Linux program and the picture tool for the reference runs.
+if ! cmake --build "$HOST_BUILD" -j"$(nproc)" --target noxa noxa-pngstat > "$LOG_DIR/host.log" 2>&1; then
+  fail "building the Linux reference failed (log: $LOG_DIR/host.log)"
   finish
 fi
-echo "test_windows: built in $(($(date +%s) - start)) s"
+echo "test_windows: built in $(($(date +%s) - start)) s: ${ZIP32:+$ZIP32 }$ZIP64"
 
-EXE="$BUILD/run/noxa.exe"
-if file "$EXE" | grep -q "PE32 executable (GUI) Intel 80386"; then
-  echo "test_windows: $(file -b "$EXE")"
-  passed=$((passed + 1))
-else
-  fail "noxa.exe is not a 32-bit Windows program: $(file -b "$EXE")"
-fi
-
-# --- Run under wine -------------------------------------------------------------------
-export WINEPREFIX="${NOXA_WINEPREFIX:-$CACHE/wineprefix-i386}"
-export WINEARCH=win32
-export QEMU_RESERVED_VA=0xffff0000
-export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs, and no menu builder: one emulated
-# process less at every start.
-# No menu builder, and no debugger to start on a crash: under the emulator
-# a debugger never comes up and the run would hang until its timeout.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-start=$(date +%s)
-if [ ! -f "$WINEPREFIX/.noxa-ready" ]; then
-  echo "test_windows: making the wine prefix $WINEPREFIX"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  # Under emulation the first launcher may give up waiting for the prefix
-  # set-up it started; wineserver -w waits for that set-up to end.
-  timeout 2400 xvfb-run -a bash -c 'wineboot -i; wineserver -w' > "$LOG_DIR/wineboot.log" 2>&1
-  if [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
-    touch "$WINEPREFIX/.noxa-ready"
+check_type() {
+  local exe="$1" want="$2"
+  if file "$exe" | grep -q "$want"; then
+    echo "test_windows: $(basename "$(dirname "$(dirname "$exe")")"): $(file -b "$exe")"
+    passed=$((passed + 1))
   else
-    fail "making the wine prefix failed (log: $LOG_DIR/wineboot.log)"
-    finish
+    fail "$exe is not a $want program: $(file -b "$exe")"
   fi
-  echo "test_windows: wine prefix made in $(($(date +%s) - start)) s"
-  start=$(date +%s)
-fi
-
-winpath() {
-  local p
-  p=$(readlink -f "$1")
-  echo "Z:${p//\//\\}"
 }
+check_type "$BUILD64/run/noxa.exe" "PE32+ executable (GUI) x86-64"
+[ -z "$ZIP32" ] || check_type "$BUILD32/run/noxa.exe" "PE32 executable (GUI) Intel 80386"
 
-# SDL and the lookup window need a display; wine's own processes are ended
-# before the display goes away. The checks print gtest-like lines and the
-# closing count.
-run_checks() {
+# run_win_tests LOADER BUILD LOG: noxa_win_tests.exe of BUILD, given the
+# program of BUILD, under a display; wine's own processes end before the
+# display goes away. Sets $code.
+run_win_tests() {
   timeout 2400 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
-    wine "$1" --noxa "$2"
+    "$1" "$2" --noxa "$3"
     code=$?
-    wineserver -k
-    exit $code' run-win-tests "$BUILD/run/noxa_win_tests.exe" "$(winpath "$EXE")" 2>&1 | tee "$LOG_DIR/win_tests.log"
+    /usr/lib/wine/wineserver -k
+    exit $code' run-win-tests "$1" "$2/run/noxa_win_tests.exe" "$(wine_path "$2/run/noxa.exe")" 2>&1 | tee "$3"
   code=${PIPESTATUS[0]}
 }
+
+# --- 64-bit, in wine64 ----------------------------------------------------------------
+start=$(date +%s)
+if wine_use win64 "$LOG_DIR"; then
+  run_win_tests "$WINE" "$BUILD64" "$LOG_DIR/win_tests-win64.log"
+  count_log "$LOG_DIR/win_tests-win64.log" "noxa_win_tests.exe (win64)" "$code"
+  echo "test_windows: win64 checks took $(($(date +%s) - start)) s"
+  start=$(date +%s)
+  wine_game_checks "$ZIP64" "$LOG_DIR/game-win64.log" PlaysLikeLinux ZipContents RecordingReplays \
+    MissingPack BrokenPack CrlfSettings SettingsWrites BotLevel
+  count_log "$LOG_DIR/game-win64.log" "tests/windows/game.sh (win64)" "$code"
+  echo "test_windows: win64 game took $(($(date +%s) - start)) s"
+else
+  fail "wine64 does not run here"
+fi
+
+# --- 32-bit, in wine through qemu-i386 ----------------------------------------
+[ -n "$ZIP32" ] || finish
+start=$(date +%s)
+if ! wine_use win32 "$LOG_DIR"; then
+  fail "wine does not run 32-bit programs here"
+  finish
+fi
 
 # The emulator itself now and then dies on a guest fault that wine never got
 # to handle ("qemu: uncaught target signal"), or hands wine a nonsense fault
@@ -139,25 +131,16 @@ run_checks() {
 # addresses. A failed run in which that happened is not trusted and is run
 # once more; every other ending counts as it stands.
 emulator_died() {
-  grep -q "qemu: uncaught target signal" "$LOG_DIR/win_tests.log" ||
-    grep -qE "Unhandled (exception|illegal instruction).* at address 0+[01] " "$LOG_DIR/win_tests.log"
+  grep -q "qemu: uncaught target signal" "$1" ||
+    grep -qE "Unhandled (exception|illegal instruction).* at address 0+[01] " "$1"
 }
-run_checks
-if [ "$code" -ne 0 ] && emulator_died; then
+LOG32="$LOG_DIR/win_tests-win32.log"
+run_win_tests "$WINE" "$BUILD32" "$LOG32"
+if [ "$code" -ne 0 ] && emulator_died "$LOG32"; then
   echo "test_windows: the emulator faulted during a failed run (exit code $code); running the checks once more"
-  cp "$LOG_DIR/win_tests.log" "$LOG_DIR/win_tests-crashed.log"
-  run_checks
+  cp "$LOG32" "$LOG_DIR/win_tests-win32-crashed.log"
+  run_win_tests "$WINE" "$BUILD32" "$LOG32"
 fi
-echo "test_windows: wine run took $(($(date +%s) - start)) s"
-
-line=$(tr -d "\r" < "$LOG_DIR/win_tests.log" | grep -E "^[0-9]+ passed, [0-9]+ failed$" | tail -1)
-if [ -z "$line" ]; then
-  fail "noxa_win_tests.exe ended without a result (exit code $code)"
-else
-  passed=$((passed + $(echo "$line" | cut -d' ' -f1)))
-  failed=$((failed + $(echo "$line" | cut -d' ' -f3)))
-  if [ "$code" != 0 ] && [ "$(echo "$line" | cut -d' ' -f3)" = 0 ]; then
-    fail "noxa_win_tests.exe exited with $code"
-  fi
-fi
+count_log "$LOG32" "noxa_win_tests.exe (win32)" "$code"
+echo "test_windows: win32 checks took $(($(date +%s) - start)) s"
 finish

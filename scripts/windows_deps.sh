@@ -1,18 +1,28 @@
 #!/bin/bash
-# Builds the libraries of the 32-bit Windows build (SDL 1.2, GLEW, libpng,
-# zlib, libogg, libvorbis, libtheora) as static libraries for
-# i686-w64-mingw32 from Debian's source packages, and installs the
-# cross-compilers, wine and the emulation that runs the result.
+# Builds the libraries of a Windows build (SDL 1.2, GLEW, libpng, zlib,
+# libogg, libvorbis, libtheora) as static libraries for mingw-w64 from
+# Debian's source packages, keeps each one's licence text beside them
+# (share/licenses/NAME), and installs the cross-compilers and the wine that
+# runs the result (for 32-bit also the emulation under it).
 #
-# The prefix lives outside the clone, in a cache folder keyed by the source
-# package versions, so only a fresh machine pays the few minutes the build
-# takes. Prints the prefix path as its last line.
+# The prefix lives outside the clone, in a cache folder keyed by the target,
+# the source package versions and this script, so only a fresh machine pays
+# the few minutes the build takes. Prints the prefix path as its last line.
 #
-#   scripts/windows_deps.sh            install tools, build (or reuse) the prefix
-#   NOXA_WIN32_DEPS_CACHE=/some/dir    cache folder (default /var/cache/noxa-win32-deps)
+#   scripts/windows_deps.sh [i686|x86_64]  install tools, build (or reuse) the
+#                                           prefix (default i686: 32-bit)
+#   NOXA_WIN32_DEPS_CACHE=/some/dir         cache folder (default /var/cache/noxa-win32-deps)
 set -euo pipefail
 
-HOST=i686-w64-mingw32
+ARCH="${1:-i686}"
+case "$ARCH" in
+  i686 | x86_64) ;;
+  *)
+    echo "windows_deps: unknown target $ARCH (i686 or x86_64)" >&2
+    exit 2
+    ;;
+esac
+HOST=$ARCH-w64-mingw32
 CACHE="${NOXA_WIN32_DEPS_CACHE:-/var/cache/noxa-win32-deps}"
 JOBS=2
 SOURCES=(zlib libpng1.6 libogg libvorbis libtheora libsdl1.2 glew)
@@ -30,8 +40,10 @@ log() { echo "windows_deps: $*" >&2; }
 # wine32 is an i386 package: the foreign architecture must be known to dpkg.
 # The 32-bit wine loader is an i386 ELF program that this kernel cannot run
 # itself; qemu-user-static with binfmt-support runs it through qemu-i386.
-PACKAGES=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64
-  qemu-user-static binfmt-support dpkg-dev autoconf automake libtool make)
+# 64-bit Windows programs run in wine64 at native speed. zip packs the
+# players' downloads.
+PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools wine wine32:i386 wine64
+  qemu-user-static binfmt-support dpkg-dev autoconf automake libtool make zip unzip)
 
 install_packages() {
   local missing=() updated=0
@@ -86,8 +98,8 @@ for p in "${SOURCES[@]}"; do
   [ -n "$dsc" ] || { log "no source package for $p"; exit 1; }
   DSCS+=("$dsc")
 done
-KEY=$( (printf '%s\n' "${DSCS[@]}"; cat "$SCRIPT_DIR/windows_deps.sh") | sha256sum | cut -c1-16)
-PREFIX="$CACHE/$KEY"
+KEY=$( (echo "$HOST"; printf '%s\n' "${DSCS[@]}"; cat "$SCRIPT_DIR/windows_deps.sh") | sha256sum | cut -c1-16)
+PREFIX="$CACHE/$ARCH-$KEY"
 
 if [ -f "$PREFIX/.complete" ]; then
   log "reusing $PREFIX"
@@ -120,6 +132,19 @@ fetch() {
   find "$WORK" -mindepth 1 -maxdepth 1 -type d -name "$name-*" | head -1
 }
 
+# Keeps the licence files at the top of an unpacked source folder and
+# Debian's copyright file of it in share/licenses/NAME/, for the notices that
+# go out with the program.
+keep_licence() {
+  local name="$1" dir="$2" f
+  mkdir -p "$PREFIX/share/licenses/$name"
+  cp "$dir/debian/copyright" "$PREFIX/share/licenses/$name/copyright"
+  for f in "$dir"/COPYING* "$dir"/LICENSE* "$dir"/LICENCE*; do
+    [ -f "$f" ] && cp "$f" "$PREFIX/share/licenses/$name/"
+  done
+  return 0
+}
+
 # Runs a build step with its output in a log, shown only on failure.
 step() {
   local name="$1"
@@ -133,6 +158,7 @@ step() {
 build_zlib() {
   local d
   d=$(fetch zlib)
+  keep_licence zlib "$d"
   log "zlib"
   (cd "$d" && step zlib env CHOST=$HOST CFLAGS=-O2 ./configure --static --prefix="$PREFIX" \
     && step zlib make -j$JOBS libz.a && step zlib make install)
@@ -141,6 +167,7 @@ build_zlib() {
 build_libpng() {
   local d
   d=$(fetch libpng1.6)
+  keep_licence libpng "$d"
   log "libpng"
   (cd "$d" && step libpng ./configure "${CONFIGURE[@]}" \
     && step libpng make -j$JOBS && step libpng make install)
@@ -149,6 +176,7 @@ build_libpng() {
 build_libogg() {
   local d
   d=$(fetch libogg)
+  keep_licence libogg "$d"
   log "libogg"
   (cd "$d" && step libogg ./configure "${CONFIGURE[@]}" \
     && step libogg make -j$JOBS -C src && step libogg make -C src install \
@@ -158,6 +186,7 @@ build_libogg() {
 build_libvorbis() {
   local d
   d=$(fetch libvorbis)
+  keep_licence libvorbis "$d"
   log "libvorbis"
   (cd "$d" && step libvorbis ./configure "${CONFIGURE[@]}" --with-ogg="$PREFIX" \
     && step libvorbis make -j$JOBS -C lib && step libvorbis make -C lib install \
@@ -167,6 +196,7 @@ build_libvorbis() {
 build_libtheora() {
   local d
   d=$(fetch libtheora)
+  keep_licence libtheora "$d"
   log "libtheora"
   # Its doc/ folder does not build here: only lib/ and include/.
   (cd "$d" && step libtheora ./configure "${CONFIGURE[@]}" --disable-examples --disable-oggtest \
@@ -178,6 +208,7 @@ build_libtheora() {
 build_libsdl() {
   local d
   d=$(fetch libsdl1.2)
+  keep_licence sdl "$d"
   log "SDL 1.2"
   (cd "$d" && step sdl ./configure "${CONFIGURE[@]}" \
     && step sdl make -j$JOBS && step sdl make install)
@@ -186,6 +217,7 @@ build_libsdl() {
 build_glew() {
   local d
   d=$(fetch glew)
+  keep_licence glew "$d"
   log "GLEW"
   (cd "$d" && step glew make SYSTEM=linux-mingw32 HOST=$HOST GLEW_PREFIX="$PREFIX" GLEW_DEST="$PREFIX" \
       -j$JOBS glew.lib.static \
@@ -205,6 +237,8 @@ build_libvorbis
 build_libtheora
 build_libsdl
 build_glew
+# The exact source packages, for the notices that go out with the program.
+printf '%s\n' "${DSCS[@]}" > "$PREFIX/share/licenses/sources.txt"
 
 touch "$PREFIX/.complete"
 rm -rf "$WORK"

@@ -4,14 +4,17 @@
 // party machine's glowing screen in the upper right: the game in one picture.
 // Each size is painted afresh from the same shapes (not scaled down from the
 // largest), so the small ones stay sharp. Writes NxN/noxa.png for every size
-// into the output folder. Not pack content: the install rules put the files
+// into the output folder, and noxa.ico with all of them for the Windows
+// program's resources. Not pack content: the install rules put the files
 // under share/icons.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/content.h"
@@ -98,19 +101,87 @@ Image paint_icon(int size)
     return img;
 }
 
+void put16(std::vector<uint8_t>& out, unsigned v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, unsigned v)
+{
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+// One icon image as Windows keeps it below 256 pixels: a 32-bit BGRA bitmap
+// stored bottom-up under a header that counts the height twice (colour and
+// mask), then the 1-bit mask, which the alpha makes unused (all zero).
+std::vector<uint8_t> icon_bitmap(int size, const std::vector<uint8_t>& rgba)
+{
+    std::vector<uint8_t> out;
+    put32(out, 40);
+    put32(out, unsigned(size));
+    put32(out, unsigned(size * 2));
+    put16(out, 1);    // planes
+    put16(out, 32);   // bits per pixel
+    put32(out, 0);    // uncompressed
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = size - 1; y >= 0; y--)
+        for (int x = 0; x < size; x++) {
+            const uint8_t* p = &rgba[size_t(y * size + x) * 4];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    size_t mask_row = size_t((size + 31) / 32 * 4);
+    out.insert(out.end(), mask_row * size_t(size), 0);
+    return out;
+}
+
+// The icon file: a directory of every size, then the images; the 256-pixel
+// one as PNG, as Windows takes it at that size.
+std::vector<uint8_t> icon_file(const std::vector<std::pair<int, std::vector<uint8_t>>>& images)
+{
+    std::vector<uint8_t> out;
+    put16(out, 0);
+    put16(out, 1);   // icon
+    put16(out, unsigned(images.size()));
+    unsigned offset = unsigned(6 + 16 * images.size());
+    for (const auto& [size, data] : images) {
+        out.push_back(uint8_t(size >= 256 ? 0 : size));   // 0 means 256
+        out.push_back(uint8_t(size >= 256 ? 0 : size));
+        out.push_back(0);   // no palette
+        out.push_back(0);
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, unsigned(data.size()));
+        put32(out, offset);
+        offset += unsigned(data.size());
+    }
+    for (const auto& image : images)
+        out.insert(out.end(), image.second.begin(), image.second.end());
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string dir = content::begin(argc, argv, "noxa-gen-icon");
     try {
+        std::vector<std::pair<int, std::vector<uint8_t>>> ico;
         for (int size : SIZES) {
             std::string sub = std::to_string(size) + "x" + std::to_string(size);
             std::filesystem::create_directories(dir + "/" + sub);
             Image img = paint_icon(size);
             std::vector<uint8_t> px = img.to_bytes(4);
-            content::write_file(dir + "/" + sub, "noxa.png", content::encode_png(size, size, 4, px.data()));
+            std::vector<uint8_t> png = content::encode_png(size, size, 4, px.data());
+            content::write_file(dir + "/" + sub, "noxa.png", png);
+            ico.emplace_back(size, size >= 256 ? png : icon_bitmap(size, px));
         }
+        content::write_file(dir, "noxa.ico", icon_file(ico));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "noxa-gen-icon: %s\n", e.what());
         return 1;
