@@ -108,7 +108,7 @@ if wine_use win64 "$LOG_DIR"; then
   count_log "$LOG_DIR/win_tests-win64.log" "noxa_win_tests.exe (win64)" "$code"
   echo "test_windows: win64 checks took $(($(date +%s) - start)) s"
   start=$(date +%s)
-  wine_game_checks "$ZIP64" "$LOG_DIR/game-win64.log" PlaysLikeLinux ZipContents RecordingReplays \
+  wine_game_checks "$ZIP64" "$LOG_DIR/game-win64.log" PlaysLikeLinux ZipContents ZipPlays RecordingReplays \
     MissingPack BrokenPack CrlfSettings SettingsWrites BotLevel
   count_log "$LOG_DIR/game-win64.log" "tests/windows/game.sh (win64)" "$code"
   echo "test_windows: win64 game took $(($(date +%s) - start)) s"
@@ -142,5 +142,8 @@ if [ "$code" -ne 0 ] && emulator_died "$LOG32"; then
   run_win_tests "$WINE" "$BUILD32" "$LOG32"
 fi
 count_log "$LOG32" "noxa_win_tests.exe (win32)" "$code"
+# What the 32-bit zip holds (bench/windows32.sh plays it).
+wine_game_checks "$ZIP32" "$LOG_DIR/zip-win32.log" ZipContents
+count_log "$LOG_DIR/zip-win32.log" "the 32-bit zip's contents" "$code"
 echo "test_windows: win32 checks took $(($(date +%s) - start)) s"
 finish

@@ -22,7 +22,7 @@ WINE=${NOXA_WINE:?}
 ZIP=${NOXA_WIN_ZIP:?}
 LINUX_RUN=${NOXA_LINUX_RUN:?}
 PNGSTAT=${NOXA_PNGSTAT:?}
-CHECKS=${NOXA_WIN_CHECKS:-"PlaysLikeLinux ZipContents RecordingReplays MissingPack BrokenPack CrlfSettings SettingsWrites"}
+CHECKS=${NOXA_WIN_CHECKS:-"PlaysLikeLinux ZipContents ZipPlays RecordingReplays MissingPack BrokenPack CrlfSettings SettingsWrites"}
 
 RUN_TIMEOUT=${NOXA_WIN_TIMEOUT:-900}
 
@@ -185,8 +185,8 @@ $SESSION" -window
   keep "$dir/menu.png" "$dir/game.png"
 }
 
-# The zip as a player unpacks it, started from its own folder (with a space
-# in its path), seeded by NOXA_SEED instead of the script: the same game.
+# The zip as a player unpacks it: the program with its resources, the
+# Linux build's pack, the player's README and every licence.
 check_ZipContents() {
   local f
   for f in noxa.exe noxa.dat README.txt LICENSE.txt THIRD-PARTY.txt SDL-NOTICE.txt \
@@ -208,6 +208,11 @@ check_ZipContents() {
   echo "$resources" | grep -q "Entry: ID: 0x000010," || problem "noxa.exe has no version information"
   strings -el "$GAME_DIR/noxa.exe" | grep -qF "Copyright (c) 2026 the noxa developers" ||
     problem "noxa.exe's version information has no copyright"
+}
+
+# The zip's program started from the zip's own folder (with a space in its
+# path), seeded by NOXA_SEED instead of the script: the same game.
+check_ZipPlays() {
   rm -f "$GAME_DIR/noxa.cfg"
   NOXA_SEED=7 run_windows "$GAME_DIR" "$SESSION" -window
   [ "$code" = 0 ] || problem "noxa.exe in the zip's folder ended with $code"
