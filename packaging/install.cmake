@@ -7,7 +7,8 @@ set(NOXA_INSTALL_GAMESDIR "games" CACHE STRING "Where the noxa launcher goes (un
 set(NOXA_INSTALL_PROGRAMDIR "${CMAKE_INSTALL_LIBEXECDIR}/noxa" CACHE STRING
   "Where the game's program goes, out of the path (under the prefix)")
 set(NOXA_INSTALL_PACKDIR "${CMAKE_INSTALL_DATADIR}/noxa" CACHE STRING "Where noxa.dat goes (under the prefix)")
-set(NOXA_PACKAGE_MAINTAINER "noxa developers <noxa@localhost>" CACHE STRING "Maintainer of the Debian package")
+set(NOXA_PACKAGE_MAINTAINER "noxa developers <developers@noxa-game.invalid>" CACHE STRING
+  "Maintainer of the Debian packages (a packager puts their own address here)")
 
 # Directories the package creates get the usual modes whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -27,12 +28,13 @@ file(RELATIVE_PATH NOXA_LAUNCHER_TO_PROGRAM ${full_GAMESDIR} ${full_PROGRAMDIR}/
 file(RELATIVE_PATH NOXA_LAUNCHER_TO_DATA ${full_GAMESDIR} ${full_PACKDIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/noxa.in ${CMAKE_BINARY_DIR}/launcher/noxa @ONLY)
 
-install(TARGETS noxa RUNTIME DESTINATION ${NOXA_INSTALL_PROGRAMDIR})
-install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/noxa DESTINATION ${NOXA_INSTALL_GAMESDIR})
-install(TARGETS noxa-pack noxa-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS noxa RUNTIME DESTINATION ${NOXA_INSTALL_PROGRAMDIR} COMPONENT game)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/noxa DESTINATION ${NOXA_INSTALL_GAMESDIR} COMPONENT game)
+# The pack tools go with the game, where a games package keeps its programs.
+install(TARGETS noxa-pack noxa-view RUNTIME DESTINATION ${NOXA_INSTALL_GAMESDIR} COMPONENT game)
 
 if(NOXA_BUILD_CONTENT)
-  install(FILES ${RUN_DIR}/noxa.dat DESTINATION ${NOXA_INSTALL_PACKDIR})
+  install(FILES ${RUN_DIR}/noxa.dat DESTINATION ${NOXA_INSTALL_PACKDIR} COMPONENT data)
 else()
   # Without the content build a developer links a pack made elsewhere into
   # run/ to play and test; that pack (not the link) is what gets installed.
@@ -44,13 +46,13 @@ else()
         RENAME noxa.dat FILES \"\${pack}\")
     else()
       message(STATUS \"No noxa.dat in ${RUN_DIR}: installing without the pack\")
-    endif()")
+    endif()" COMPONENT data)
 endif()
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/noxa.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/noxa.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/noxa.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
 endforeach()
 
 # Manual pages, with the installed paths filled in and compressed as Debian
@@ -67,42 +69,11 @@ foreach(page noxa.6 noxa-pack.1 noxa-view.1)
       DEPENDS ${man}
       VERBATIM)
     list(APPEND NOXA_MAN_PAGES ${man}.gz)
-    install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT game)
   else()
-    install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT game)
   endif()
 endforeach()
 add_custom_target(noxa_man ALL DEPENDS ${NOXA_MAN_PAGES})
 
-# `cpack -G DEB` in the build folder. The package's version is the game's own
-# version text (revision and build date) in the form Debian accepts.
-file(STRINGS ${CMAKE_SOURCE_DIR}/platform/main.cpp NOXA_VERSION_LINE REGEX "VERSION = \"[0-9]+_[0-9-]+\"")
-if(NOXA_VERSION_LINE MATCHES "\"([0-9]+)_([0-9]+)-([0-9]+)-([0-9]+)\"")
-  set(CPACK_PACKAGE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}${CMAKE_MATCH_3}${CMAKE_MATCH_4}")
-else()
-  message(WARNING "No version text found in platform/main.cpp: the package's version is 0")
-  set(CPACK_PACKAGE_VERSION "0")
-endif()
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME noxa)
-set(CPACK_PACKAGE_CONTACT "${NOXA_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES TRUE)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program and the tools load (objdump -p: NEEDED), by the
-# Debian 12 packages that hold them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libgcc-s1, libgl1, libglew2.2, libglu1-mesa, libogg0, libpng16-16, libsdl1.2debian, libstdc++6, libtheora0, libvorbisfile3")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "first-person game at a demo party
-Eleven compos start one after another at the Harmona summer party. Before
-each one, get the visitors' bright lights and loud speakers switched off
-with a flashlight, an electric gun, a radio that calls in the NOXA clip, a
-megaphone and energy drinks. Earn ByteMoney at the burger counter, in the
-pizza kitchen and by waking sleepers, buy upgrades, and look after your
-bladder, sleep and hygiene.
-
-The package holds the game, its generated content pack and the pack tools
-noxa-pack and noxa-view.")
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/debian/debian.cmake)

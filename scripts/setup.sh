@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl1.2-dev libgl1-mesa-dev libglu1-mesa-dev libglew-dev libpng-dev
   libogg-dev libvorbis-dev libtheora-dev libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri xvfb xauth xdotool libgtest-dev espeak-ng time
-  clang libclang-rt-dev
+  clang libclang-rt-dev lintian appstream
 )
 
 missing=()

@@ -43,4 +43,34 @@ done <<'LINES'
 10 jump
 -5 key escape
 LINES
+# Only "-window" as the first argument, exactly, opens a window; anything
+# else is ignored and the game runs full screen (the whole Xvfb screen).
+while IFS= read -r args; do
+  # shellcheck disable=SC2086
+  run_noxa "$(printf '2 shot args.png\n3 key escape')" $args
+  expect_code 0
+  read -r w h _ <<< "$(pngstat args.png)"
+  [ "$w $h" = "1280 1024" ] || fail "'$args' gave a $w x $h window, not full screen"
+  [ ! -s err.txt ] || fail "'$args': $(cat err.txt)"
+done <<'ARGS'
+--window
+-Window
+-windows
+--bogus -window
+x -window
+ARGS
+
+# --help and --version answer without a window, and without a pack.
+mkdir -p empty
+(cd empty && "$RUN_DIR/noxa" --help > ../out.txt 2> ../err.txt)
+code=$?
+expect_code 0
+grep -qxF "Usage: noxa [-window]" out.txt || fail "--help: $(head -3 out.txt)"
+[ ! -s err.txt ] || fail "--help wrote to standard error"
+(cd empty && "$RUN_DIR/noxa" --version > ../out.txt 2> ../err.txt)
+code=$?
+expect_code 0
+grep -qE '^noxa 1\.[0-9]+\.[0-9]+' out.txt && expect_line "NOXA version 152648_2013-07-30" out.txt ||
+  fail "--version: $(cat out.txt)"
+[ "$(wc -l < out.txt)" = 2 ] || fail "--version printed $(wc -l < out.txt) lines"
 echo "startup ok"
