@@ -2,7 +2,8 @@
 # The 32-bit Windows program played with the real pack under wine, which
 # these machines run only through qemu-i386 user emulation: the checks of
 # tests/windows/game.sh (by default the game against the Linux program,
-# PlaysLikeLinux) on noxa-VERSION-win32.zip, each timed. Too slow for the
+# PlaysLikeLinux, and the same from the unpacked zip, ZipPlays) on
+# noxa-VERSION-win32.zip, each timed. Too slow for the
 # test command, which plays the 64-bit program instead.
 #
 #   bench/windows32.sh [CHECK...]
@@ -14,7 +15,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-CHECKS="${*:-PlaysLikeLinux}"
+CHECKS="${*:-PlaysLikeLinux ZipPlays}"
 LOG_DIR="${NOXA_WIN32_BUILD:-build-win32}/test-logs"
 mkdir -p "$LOG_DIR"
 SUDO=""

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "game/game.h"
@@ -47,6 +48,13 @@ void see_sleepers(std::vector<BotTarget>* out)
         out->push_back(target(s.obj.m_pos, seen));
     }
 }
+
+// The scripted player's view keeps fixed arrays, declared below the game:
+// they must hold every tool, upgrade row, need and order slot, or the copies
+// below would write past them.
+static_assert(std::extent<decltype(BotView::owned)>::value == TOOL_COUNT, "BotView::owned holds every tool");
+static_assert(std::extent<decltype(BotView::tech)>::value == UPGRADE_ROWS, "BotView::tech holds every upgrade row");
+static_assert(std::extent<decltype(BotView::needs)>::value == NEED_COUNT, "BotView::needs holds every need");
 
 }  // namespace
 

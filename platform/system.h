@@ -136,7 +136,7 @@ struct BotView {
     bool on_ground = false;
     int world = 0;                       // 0 outer ring, 1 hall, 2 sauna
     int mode = 0, tool = 0;
-    bool owned[5] = {};
+    bool owned[5] = {};                  // per tool; sizes checked against the game in game_view.cpp
     int money = 0;
     double needs[4] = {};                // bladder, sleep, hygiene, success
     double motivation = 0;
