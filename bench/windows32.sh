@@ -13,7 +13,7 @@
 # build-win32/test-logs/. A run the emulator itself ended ("qemu: uncaught
 # target signal") is run once more.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 CHECKS="${*:-PlaysLikeLinux ZipPlays}"
 LOG_DIR="${NOXA_WIN32_BUILD:-build-win32}/test-logs"

@@ -19,7 +19,7 @@
 #   NOXA_WIN32_DEPS_CACHE  dependency and wine prefix cache (see scripts/windows_deps.sh)
 #   NOXA_SKIP_WIN32=1    leaves the 32-bit checks out
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 HOST_BUILD="${NOXA_HOST_BUILD:-build}"
 BUILD32="${NOXA_WIN32_BUILD:-build-win32}"

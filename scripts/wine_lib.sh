@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The wine set-up of each Windows target, shared by scripts/test_windows.sh
 # and bench/windows32.sh. Source it, then call
 #
@@ -93,5 +94,6 @@ wine_game_checks() {
       code=$?
       /usr/lib/wine/wineserver -k
       exit $code' 2>&1 | tee "$log"
+  # shellcheck disable=SC2034  # read by the caller
   code=${PIPESTATUS[0]}
 }
