@@ -6,6 +6,7 @@
 #include "arena/arena.h"
 #include "game/game.h"
 #include "game_support.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 
 namespace {
@@ -22,9 +23,9 @@ protected:
         load_game_models();
         reset_game_state();
         seed_rand(1234);
-        testing::internal::CaptureStdout();
+        CapturedStdout captured;
         build_arena();
-        m_out = testing::internal::GetCapturedStdout();
+        m_out = captured.text();
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The mixer on a real SDL audio device: SDL's disk driver writes every mixed
 // buffer to a file, as fast as the callback produces them.
 #include "audio_helpers.h"
+#include "support/capture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -112,16 +113,18 @@ TEST_F(AudioDevice, SoundAndMusicReachTheOutputFile)
     init_audio();
     ASSERT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
 
-    testing::internal::CaptureStdout();
-    load_sound("sound.ogg");
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        load_sound("sound.ogg");
+    }
     play_sound(find_sound("sound.ogg"), 1.0, 1.0);
     ASSERT_TRUE(wait_for([] { return !sounds_playing(); })) << "the sound never ended";
 
     Music music;
-    testing::internal::CaptureStdout();
-    music.play("music.ogg", false, 1.0);
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        music.play("music.ogg", false, 1.0);
+    }
     ASSERT_TRUE(wait_for([&] { return !music.playing(); })) << "the music never ended";
     SDL_CloseAudio();
 
@@ -149,30 +152,31 @@ TEST_F(AudioDevice, MainThreadCallsRaceTheCallbackSafely)
     Music looping, once;
     uint32_t end = SDL_GetTicks() + 400;
     unsigned round = 0;
-    testing::internal::CaptureStdout();
-    while (SDL_GetTicks() < end) {
-        round++;
-        play_sound(&effect, 0.5, (round % 5) * 0.5);
-        if (!looping.playing())
-            looping.play("music.ogg", true, 0.5);
-        looping.set_volume((round % 7) * 0.25);
-        looping.set_pan((round % 9) * 0.25);
-        if (round % 3 == 0)
-            looping.seek(0.25 * (round % 4));
-        if (!once.playing())
-            once.play("short.ogg", false, 1.0);
-        if (round % 11 == 0) {
-            auto temporary = std::make_unique<Music>();
-            temporary->play("sound.ogg", true, 1.0);
+    {
+        CapturedStdout quiet;
+        while (SDL_GetTicks() < end) {
+            round++;
+            play_sound(&effect, 0.5, (round % 5) * 0.5);
+            if (!looping.playing())
+                looping.play("music.ogg", true, 0.5);
+            looping.set_volume((round % 7) * 0.25);
+            looping.set_pan((round % 9) * 0.25);
+            if (round % 3 == 0)
+                looping.seek(0.25 * (round % 4));
+            if (!once.playing())
+                once.play("short.ogg", false, 1.0);
+            if (round % 11 == 0) {
+                auto temporary = std::make_unique<Music>();
+                temporary->play("sound.ogg", true, 1.0);
+                SDL_Delay(1);
+            }
+            if (round % 13 == 0)
+                stop_all_audio();
+            if (round % 17 == 0)
+                looping.stop();
             SDL_Delay(1);
         }
-        if (round % 13 == 0)
-            stop_all_audio();
-        if (round % 17 == 0)
-            looping.stop();
-        SDL_Delay(1);
     }
-    testing::internal::GetCapturedStdout();
     stop_all_audio();
     EXPECT_GT(round, 20u);
     EXPECT_FALSE(looping.playing());

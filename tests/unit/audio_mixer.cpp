@@ -1,5 +1,6 @@
 // Sound effects and the mixing arithmetic of the audio callback.
 #include "audio_helpers.h"
+#include "support/capture.h"
 
 #include <cstring>
 #include <memory>
@@ -293,9 +294,9 @@ TEST_F(AudioSoundLoad, DecodesTheWholeEntry)
     for (const char* name : { "sound.ogg", "music.ogg", "short.ogg" }) {
         SCOPED_TRACE(name);
         Sound sound;
-        testing::internal::CaptureStdout();
+        CapturedStdout out;
         sound.load(name);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Loading ") + name + "\n");
+        EXPECT_EQ(out.text(), std::string("Loading ") + name + "\n");
         std::vector<Sample> expected = reference_decode(name);
         EXPECT_EQ(sound.m_data.size(), expected.size());
         EXPECT_SAME_FRAMES(sound.m_data, expected);
@@ -322,33 +323,35 @@ TEST_F(AudioSoundLoad, BadEntriesFailWithTheirMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sound sound;
-        testing::internal::CaptureStdout();
+        CapturedStdout quiet;
         try {
             sound.load(c.name);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
-        testing::internal::GetCapturedStdout();
     }
 }
 
 TEST_F(AudioSoundLoad, TwoMinutesIsTheLongestSound)
 {
     Sound sound;
-    testing::internal::CaptureStdout();
-    sound.load("limit.ogg");
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        sound.load("limit.ogg");
+    }
     EXPECT_EQ(sound.m_data.size(), size_t(120 * 44100));
 }
 
 TEST_F(AudioSoundLoad, RegistryFindsLoadedSoundsOnly)
 {
-    testing::internal::CaptureStdout();
-    load_sound("sound.ogg");
-    const Sound* first = find_sound("sound.ogg");
-    load_sound("sound.ogg");
-    testing::internal::GetCapturedStdout();
+    const Sound* first = nullptr;
+    {
+        CapturedStdout quiet;
+        load_sound("sound.ogg");
+        first = find_sound("sound.ogg");
+        load_sound("sound.ogg");
+    }
     const Sound* second = find_sound("sound.ogg");
     EXPECT_NE(second, first);  // registering again replaces the pointer
     EXPECT_EQ(second->m_data.size(), reference_decode("sound.ogg").size());

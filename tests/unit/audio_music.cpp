@@ -1,5 +1,6 @@
 // Music streams: refill, look-ahead, looping, seeking, ending, errors.
 #include "audio_helpers.h"
+#include "support/capture.h"
 
 #include <memory>
 
@@ -27,14 +28,8 @@ protected:
     // Starts a music quietly (the "Playing" line is checked once, below).
     static void start(Music& music, const char* name, bool loop, double volume = 1.0)
     {
-        testing::internal::CaptureStdout();
-        try {
-            music.play(name, loop, volume);
-        } catch (...) {
-            testing::internal::GetCapturedStdout();
-            throw;
-        }
-        testing::internal::GetCapturedStdout();
+        CapturedStdout quiet;
+        music.play(name, loop, volume);
     }
 
     // The stream repeated: frame i of an endless loop.
@@ -57,9 +52,9 @@ TEST_F(AudioMusic, PlayPrintsAndReportsLength)
     Music music;
     EXPECT_FALSE(music.playing());
     EXPECT_EQ(music.length(), 0.0);
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     music.play("music.ogg", false, 1.0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Playing music.ogg\n");
+    EXPECT_EQ(out.text(), "Playing music.ogg\n");
     EXPECT_TRUE(music.playing());
     EXPECT_DOUBLE_EQ(music.length(), 1.0);
     ASSERT_EQ(playing_music().size(), 1u);
@@ -269,9 +264,9 @@ TEST_F(AudioMusic, WrongFormatIsReportedEveryBufferAndHoldsBackTheRest)
         effect.m_data.assign(5000, Sample{ 1000, 1000 });
         play_sound(&effect, 1.0, 1.0);
 
-        testing::internal::CaptureStderr();
+        CapturedStderr errors;
         std::vector<Sample> out = run_fill(2204);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        EXPECT_EQ(errors.text(),
                   "ERROR in audio fill: Invalid music format\n"
                   "ERROR in audio fill: Invalid music format\n");
         // Only the music before the failing one was mixed.
@@ -303,14 +298,14 @@ TEST_F(AudioMusic, CorruptStreamReportsAndCarriesOn)
         effect.m_data.assign(200000, Sample{ 7, 7 });
         play_sound(&effect, 1.0, 1.0);
 
-        testing::internal::CaptureStderr();
+        CapturedStderr captured;
         // Two passes through the stream at most; it must neither hang nor crash.
         size_t buffers = 0;
         while (buffers < 2 * 44100 / 1102 + 10 && (loop || music.playing())) {
             run_fill(1102);
             buffers++;
         }
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = captured.text();
         EXPECT_NE(errors.find("ERROR in audio fill: Corrupted vorbis file\n"), std::string::npos) << errors;
         EXPECT_EQ(music.playing(), loop);
         // The sound was held back only in the buffers that failed.

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "render/gfx.h"
 #include "render_support.h"
+#include "support/capture.h"
 #include "support/test_pack.h"
 
 #include <gtest/gtest.h>
@@ -455,13 +456,14 @@ TEST_F(ContentModels, GameReaderLoadsEveryFile)
         const ModelRow& row = model_table[i];
         Mesh mesh;
         for (const std::string& file : frame_files(row)) {
-            testing::internal::CaptureStdout();
-            try {
-                load_mesh(&mesh, file.c_str(), row.scale);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << file << ": " << e.what();
+            {
+                CapturedStdout quiet;
+                try {
+                    load_mesh(&mesh, file.c_str(), row.scale);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << file << ": " << e.what();
+                }
             }
-            testing::internal::GetCapturedStdout();
             EXPECT_EQ(mesh.faces.size(), read_obj(file).faces.size()) << file;
             for (const Face& f : mesh.faces)
                 ASSERT_NE(f.material, nullptr) << file;

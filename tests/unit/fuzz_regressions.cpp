@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/entries.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -29,14 +30,15 @@ std::string read_file(const fs::path& path)
 // The error text, or "" when the entry ran without one.
 std::string run(fuzz::Entry entry, const std::string& input)
 {
-    testing::internal::CaptureStdout();
     std::string error;
-    try {
-        entry(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-    } catch (const std::runtime_error& e) {
-        error = e.what();
+    {
+        CapturedStdout quiet;
+        try {
+            entry(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
     }
-    testing::internal::GetCapturedStdout();
     return error;
 }
 

@@ -13,6 +13,7 @@
 
 #include "game/game.h"
 #include "game_support.h"
+#include "support/capture.h"
 #include "world_support.h"
 
 namespace {
@@ -102,9 +103,9 @@ protected:
     {
         message_timer = 0;
         clear_sounds();
-        testing::internal::CaptureStdout();
+        CapturedStdout captured;
         compo_step(dt);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = captured.text();
         std::string what;
         if (message_timer == 5)
             what += message;
@@ -189,9 +190,9 @@ TEST_F(CompoRules, CompoStartPlaysTheCompoAndStopsTheRadio)
         radio_music.play("noxa.ogg", false, 1);
         video_clock = 5;
         compo_timer = 20.05;
-        testing::internal::CaptureStdout();
+        CapturedStdout captured;
         compo_step(0.1);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = captured.text();
         EXPECT_EQ(out, r == 0 ? "Playing demo.ogg\nPlaying demo.ogv\ncalc score\n"
                               : "Playing kade.ogg\nPlaying kade.ogv\ncalc score\n");
         EXPECT_FALSE(radio_music.playing());

@@ -12,6 +12,7 @@
 #include "arena/arena.h"
 #include "game/game.h"
 #include "game_support.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "world_support.h"
 
@@ -47,9 +48,10 @@ World& room()
     quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0});
     quad({x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1});
     world = new World;
-    testing::internal::CaptureStdout();
-    world->build_tree(&mesh, 10);
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        world->build_tree(&mesh, 10);
+    }
     return *world;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/content.h"
 #include "render/gfx.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "support/test_pack.h"
 
@@ -129,9 +130,9 @@ TEST(Font, ReadWithoutUploadDecodesTheStripAndPrintsNothing)
                     {"bad.fnt", "texture nostrip.png\nglyph 65 0 0 10 12 11 0\n"},
                     {"nostrip.png", "not a PNG"}});
     Font f;
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     f.read("t.fnt", false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.text(), "");
     EXPECT_EQ(f.m_glyphs['B' - 32].x, 10);
     EXPECT_EQ(f.m_texture.m_id, INVALID_TEXTURE);
     EXPECT_EQ(f.width("AB\nA"), 20);

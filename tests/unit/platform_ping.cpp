@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/ping.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -90,20 +91,20 @@ std::string expected_request(int time, int level)
 TEST(UsageReport, AnsweringServerGetsTheExactRequestAndNothingIsPrinted)
 {
     LoopbackServer server(true);
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     send_usage_report_to("localhost", server.port(), 59, 3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(out.text(), "");
     EXPECT_EQ(server.request(), expected_request(59, 3));
 }
 
 TEST(UsageReport, SilentServerTimesOutAfterDelivery)
 {
     LoopbackServer server(false);
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     auto start = std::chrono::steady_clock::now();
     send_usage_report_to("localhost", server.port(), 600, 10);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reply timeout\n");
+    EXPECT_EQ(out.text(), "Reply timeout\n");
     EXPECT_GE(s, 1.9);
     EXPECT_EQ(server.request(), expected_request(600, 10));
 }
@@ -122,14 +123,14 @@ TEST(UsageReport, RefusedPortAndUnknownHost)
     int port = ntohs(addr.sin_port);
     close(fd);
 
-    testing::internal::CaptureStdout();
+    CapturedStdout refused;
     send_usage_report_to("localhost", port, 1, 0);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = refused.text();
     EXPECT_TRUE(out == "Can not connect!\n" || out == "Unable to write request\n") << out;
 
-    testing::internal::CaptureStdout();
+    CapturedStdout unknown;
     send_usage_report_to("no-such-host.invalid", 80, 1, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to resolve the server\n");
+    EXPECT_EQ(unknown.text(), "Unable to resolve the server\n");
 }
 
 TEST(UsageReport, LongHostIsRefusedNotOverflowed)
@@ -139,7 +140,7 @@ TEST(UsageReport, LongHostIsRefusedNotOverflowed)
     EXPECT_EQ(std::string(buf), expected_request(59, 0));
     std::string host(300, 'a');
     EXPECT_FALSE(format_usage_request(buf, sizeof buf, host.c_str(), 1, 1));
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     send_usage_report_to(host.c_str(), 80, 1, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Usage report host name too long\n");
+    EXPECT_EQ(out.text(), "Usage report host name too long\n");
 }

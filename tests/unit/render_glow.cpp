@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "render/gfx.h"
 #include "render/glow.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 
 namespace {
@@ -63,9 +64,9 @@ protected:
 // glow_begin's output: the "creating FBO" lines it printed.
 std::string captured_begin()
 {
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     glow_begin();
-    return testing::internal::GetCapturedStdout();
+    return captured.text();
 }
 
 std::string creating_lines(int half_w, int half_h, int eighth_w, int eighth_h)

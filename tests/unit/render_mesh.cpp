@@ -7,6 +7,7 @@
 
 #include "render/gfx.h"
 #include "render_support.h"
+#include "support/capture.h"
 #include "support/test_pack.h"
 
 namespace {
@@ -39,14 +40,14 @@ protected:
     void load(const std::string& obj, double scale = 1, const std::string& mtl = TEST_MTL)
     {
         open_test_pack({{"t.obj", obj}, {"test.mtl", mtl}});
-        testing::internal::CaptureStdout();
+        CapturedStdout captured;
         try {
             load_mesh(&m_mesh, "t.obj", scale);
         } catch (...) {
-            m_output = testing::internal::GetCapturedStdout();
+            m_output = captured.text();
             throw;
         }
-        m_output = testing::internal::GetCapturedStdout();
+        m_output = captured.text();
     }
 
     std::string error_of(const std::string& obj, const std::string& mtl = TEST_MTL)
@@ -173,14 +174,14 @@ TEST_F(MeshTest, MtlErrorTexts)
     }
     close_pack();
     open_test_pack({});
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     std::string error;
     try {
         load_mesh(&m_mesh, "absent.obj", 1);
     } catch (const std::runtime_error& e) {
         error = e.what();
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading absent.obj\n");
+    EXPECT_EQ(out.text(), "Loading absent.obj\n");
     EXPECT_EQ(error, "Can not find absent.obj");
 }
 

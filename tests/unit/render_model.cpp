@@ -15,6 +15,7 @@
 
 #include "render/gfx.h"
 #include "render_support.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "support/test_pack.h"
 
@@ -71,14 +72,14 @@ protected:
     // materials first; returns what the loader printed.
     std::string build(Model* model, const char* name, void (*prepare)(Mesh*) = nullptr, bool noise = false)
     {
-        testing::internal::CaptureStdout();
+        CapturedStdout captured;
         Mesh mesh;
         load_mesh(&mesh, name, 1);
         if (prepare)
             prepare(&mesh);
         retain_materials(mesh.materials);
         model->load(&mesh, mesh.faces, noise);
-        return testing::internal::GetCapturedStdout();
+        return captured.text();
     }
 
 };
@@ -203,10 +204,10 @@ TEST_F(ModelTest, EmissiveBatchesOfFrameZero)
 TEST_F(ModelTest, KeyFramesMorphTowardsTheNextAndLoopBack)
 {
     Model model;
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     model.load("slide", 1, 1, 2, false);
     retain_materials(model.m_materials);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = captured.text();
     EXPECT_EQ(out, "Loading slide_000001.obj\nLoading materials: panel.mtl\n"
                    "Loading slide_000002.obj\nLoading materials: panel.mtl\n");
     ASSERT_EQ(model.m_frames.size(), 2u);
@@ -254,14 +255,15 @@ TEST_F(ModelTest, KeyFramesOfDifferentFaceCountsNameTheFiles)
         SCOPED_TRACE(c.error);
         Model model;
         std::string error;
-        testing::internal::CaptureStdout();
-        try {
-            model.load("short", 1, c.first, c.frames, false);
-        } catch (const std::runtime_error& e) {
-            error = e.what();
+        {
+            CapturedStdout quiet;
+            try {
+                model.load("short", 1, c.first, c.frames, false);
+            } catch (const std::runtime_error& e) {
+                error = e.what();
+            }
+            retain_materials(model.m_materials);
         }
-        retain_materials(model.m_materials);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(error, c.error);
     }
 }
@@ -431,10 +433,11 @@ TEST_F(ModelDrawTest, ShadowPassCountsInTheStencil)
 TEST_F(ModelDrawTest, MorphDrawsTheKeyFrameAndTheFraction)
 {
     Model slide;
-    testing::internal::CaptureStdout();
-    slide.load("slide", 1, 1, 2, false);
-    retain_materials(slide.m_materials);
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        slide.load("slide", 1, 1, 2, false);
+        retain_materials(slide.m_materials);
+    }
 
     // Camera 100 away with a 45 degree view: x = -30 lands at pixel 18,
     // x = 0 at 64, x = 30 at 110, x = -15 at 41.

@@ -15,6 +15,7 @@
 
 #include "render/gfx.h"
 #include "render_support.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "support/test_pack.h"
 
@@ -181,14 +182,14 @@ TEST_F(ProgramTest, LightSlotsAndMorphWeightReachEachProgram)
 TEST_F(ProgramTest, BrokenSourceFailsToLinkWithItsLog)
 {
     Program program;
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     std::string error;
     try {
         program.load("void main(void){ gl_Position = undefined_thing; }", "void main(void){}");
     } catch (const std::runtime_error& e) {
         error = e.what();
     }
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = captured.text();
     EXPECT_EQ(error, "Loading OpenGL program failed");
     EXPECT_NE(out.find("---- SHADER LOG ----\n"), std::string::npos);
     EXPECT_NE(out.find("----------------\n"), std::string::npos);
@@ -213,10 +214,11 @@ protected:
         if (IsSkipped())
             return;
         open_test_pack({{"panel.obj", fixture("panel.obj")}, {"panel.mtl", fixture("panel.mtl")}});
-        testing::internal::CaptureStdout();
-        m_panel.load("panel.obj", 1, 1, 1, false);
-        retain_materials(m_panel.m_materials);
-        testing::internal::GetCapturedStdout();
+        {
+            CapturedStdout quiet;
+            m_panel.load("panel.obj", 1, 1, 1, false);
+            retain_materials(m_panel.m_materials);
+        }
         close_pack();
         glViewport(0, 0, GL_TEST_SIZE, GL_TEST_SIZE);
         look_at({0, 0, 100}, {0, 0, 0});

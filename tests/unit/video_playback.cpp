@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "support/test_pack.h"
 #include "video/video.h"
@@ -241,14 +242,8 @@ void expect_greys(const std::vector<int>& got, const std::vector<int>& want)
 
 void play_quietly(Video& video, const char* name)
 {
-    testing::internal::CaptureStdout();
-    try {
-        video.play(name);
-    } catch (...) {
-        testing::internal::GetCapturedStdout();
-        throw;
-    }
-    testing::internal::GetCapturedStdout();
+    CapturedStdout quiet;
+    video.play(name);
 }
 
 std::string play_error(Video& video, const char* name)
@@ -281,9 +276,9 @@ TEST_F(VideoPlayback, PlayDecodesFirstPictureOnTheCallingThread)
 {
     open_test_pack({{"ramp.ogv", read_fixture("ramp.ogv")}});
     Video video;
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     video.play("ramp.ogv");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Playing ramp.ogv\n");
+    EXPECT_EQ(out.text(), "Playing ramp.ogv\n");
     EXPECT_TRUE(video.playing());
     EXPECT_EQ(video.m_width, RAMP_WIDTH);
     EXPECT_EQ(video.m_height, RAMP_HEIGHT);
@@ -482,13 +477,15 @@ TEST_F(VideoPlayback, GeometryBoundsAreErrors)
         SCOPED_TRACE(c.what);
         open_test_pack({{"v.ogv", c.contents}});
         Video video;
-        testing::internal::CaptureStderr();
-        const std::string error = play_error(video, "v.ogv");
-        if (error != "no error") {
-            EXPECT_FALSE(video.playing());
+        std::string error;
+        {
+            CapturedStderr quiet;
+            error = play_error(video, "v.ogv");
+            if (error != "no error") {
+                EXPECT_FALSE(video.playing());
+            }
+            video.stop();
         }
-        video.stop();
-        testing::internal::GetCapturedStderr();
         if (c.within_bounds) {
             EXPECT_NE(error, too_large);
             EXPECT_NE(error, unsupported);
@@ -551,12 +548,12 @@ TEST_F(VideoPlayback, DecoderErrorsEndThePlayback)
         else
             open_pack(c.pack.c_str());
         Video video;
-        testing::internal::CaptureStderr();
+        CapturedStderr errors;
         play_quietly(video, "cut.ogv");
         const std::vector<int> got = drain_greys(video);
         video.advance();   // empty and finished: the video stops like at its end
         EXPECT_FALSE(video.playing());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
+        EXPECT_EQ(errors.text(), c.error);
         expect_greys(got, std::vector<int>(greys.begin(), greys.begin() + long(c.frames)));
         close_pack();
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/system.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "world/world_local.h"
 #include "world_support.h"
@@ -427,17 +428,19 @@ TEST(WorldDrawing, StaticLightsOfEmissiveMaterials)
     };
 
     World dark_world;
-    testing::internal::CaptureStdout();
-    dark_world.build_tree(&mesh, 10);
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        dark_world.build_tree(&mesh, 10);
+    }
     dark_world.create_lights();
     EXPECT_EQ(static_lights(dark_world), 0u);
 
     lamp->emission = 0.3;
     World lit_world;
-    testing::internal::CaptureStdout();
-    lit_world.build_tree(&mesh, 10);
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        lit_world.build_tree(&mesh, 10);
+    }
     lit_world.create_lights();
     EXPECT_GE(static_lights(lit_world), 8u);
     bool filed = false;

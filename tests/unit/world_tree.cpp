@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/system.h"
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "support/test_pack.h"
 #include "world_support.h"
@@ -160,9 +161,9 @@ TEST(WorldBuild, BreadthFirstDepthTenKeepsEveryFace)
     register_model_textures();
     Mesh mesh = make_room_mesh();
     World world;
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     world.build_tree(&mesh, 10);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = captured.text();
     EXPECT_NE(out.find("BSP depth 10\n"), std::string::npos);
 
     int leaves = 0;
@@ -244,9 +245,9 @@ TEST(WorldLoad, InvisibleWallLosesItsAlpha)
     open_test_pack({{"with.obj", obj_with}, {"without.obj", obj_without}, {"w.mtl", mtl}});
 
     World with;
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     with.load("with.obj");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = captured.text();
     EXPECT_NE(out.find("BSP depth 10\n"), std::string::npos);
     ASSERT_NE(with.get_material("invisiblewall"), nullptr);
     EXPECT_EQ(with.get_material("invisiblewall")->diffuse.a, 0);
@@ -257,9 +258,10 @@ TEST(WorldLoad, InvisibleWallLosesItsAlpha)
     EXPECT_TRUE(with.find_collisions({-1, 3, 3}, 2, {}, &hits));
 
     World without;
-    testing::internal::CaptureStdout();
-    without.load("without.obj");
-    testing::internal::GetCapturedStdout();
+    {
+        CapturedStdout quiet;
+        without.load("without.obj");
+    }
     EXPECT_NE(without.get_material("wallstone"), nullptr);
     close_pack();
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "support/capture.h"
 #include "support/gl_context.h"
 #include "world_support.h"
 
@@ -156,9 +157,8 @@ World* reference_world(const Mesh& mesh)
     if (!world) {
         register_model_textures();
         world = new World;
-        testing::internal::CaptureStdout();
+        CapturedStdout quiet;
         world->build_tree(&mesh, 10);
-        testing::internal::GetCapturedStdout();
     }
     return world;
 }
