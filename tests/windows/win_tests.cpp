@@ -5,7 +5,7 @@
 // the usage report's Winsock transport against a loopback HTTP server, and,
 // given "--noxa <path of noxa.exe>", the real program's report of a missing
 // pack. Prints one line per check and "N passed, N failed" at the end; the
-// exit code is 0 only when every check passed.
+// exit code is 0 only when every check passed. "--only NAME" runs one check.
 
 #include "platform/windows_api.h"
 
@@ -355,11 +355,21 @@ void test_missing_pack()
 
 }  // namespace
 
+const char* only = nullptr;   // "--only NAME" runs that check alone
+
+void run_selected(const char* name, void (*test)())
+{
+    if (!only || std::strcmp(only, name) == 0)
+        run(name, test);
+}
+
 int main(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; i++) {
         if (std::strcmp(argv[i], "--noxa") == 0)
             noxa_exe = argv[i + 1];
+        if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
     }
     // The server side needs Winsock before the first report starts it.
     WSADATA data;
@@ -367,13 +377,13 @@ int main(int argc, char** argv)
         std::printf("WSAStartup failed\n");
         return 1;
     }
-    run("UsageReport.RequestFormat", test_request_format);
-    run("UsageReport.LongHostRefused", test_long_host_refused);
-    run("UsageReport.AnsweringServerGetsTheExactRequest", test_answering_server);
-    run("UsageReport.SilentServerTimesOutAfterDelivery", test_silent_server);
-    run("UsageReport.UnresolvableName", test_unresolvable_name);
+    run_selected("UsageReport.RequestFormat", test_request_format);
+    run_selected("UsageReport.LongHostRefused", test_long_host_refused);
+    run_selected("UsageReport.AnsweringServerGetsTheExactRequest", test_answering_server);
+    run_selected("UsageReport.SilentServerTimesOutAfterDelivery", test_silent_server);
+    run_selected("UsageReport.UnresolvableName", test_unresolvable_name);
     if (!noxa_exe.empty())
-        run("Program.MissingPackReportedInStderrTxt", test_missing_pack);
+        run_selected("Program.MissingPackReportedInStderrTxt", test_missing_pack);
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
