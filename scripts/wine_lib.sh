@@ -13,7 +13,10 @@
 # registered with binfmt_misc), and qemu must reserve the whole 32-bit
 # address space (QEMU_RESERVED_VA) from the moment the prefix is first made.
 
-WINE_CACHE="${NOXA_WIN32_DEPS_CACHE:-/var/cache/noxa-win32-deps}"
+# The prefixes live in the libraries' cache; NOXA_WINE_PREFIXES puts them
+# elsewhere (two runs at once must not share a prefix: each ends its
+# wineserver, and with it the other's programs).
+WINE_CACHE="${NOXA_WINE_PREFIXES:-${NOXA_WIN32_DEPS_CACHE:-/var/cache/noxa-win32-deps}}"
 
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs, no menu builder, and no debugger to
