@@ -11,7 +11,8 @@
 # It installs Debian's i386 Mesa (the 32-bit wine's OpenGL), builds what it
 # needs like scripts/test_windows.sh and keeps its log and screenshots in
 # build-win32/test-logs/. A run the emulator itself ended ("qemu: uncaught
-# target signal") is run once more.
+# target signal") is run once more. Under Debian 12's qemu-i386 the game
+# has not got past its second texture here (README, Windows).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
