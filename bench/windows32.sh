@@ -12,7 +12,7 @@
 # needs like scripts/test_windows.sh and keeps its log and screenshots in
 # build-win32/test-logs/. A run the emulator itself ended ("qemu: uncaught
 # target signal") is run once more. Under Debian 12's qemu-i386 the game
-# has not got past its second texture here (README, Windows).
+# has not got past its second texture here (docs/windows.md).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 

@@ -1,6 +1,6 @@
 // Script files and session recordings (platform layer).
 //
-// A script is text, one command per line (README, "Scripted sessions").
+// A script is text, one command per line (docs/scripting.md).
 // parse_script turns it into commands sorted by frame; the Recorder writes a
 // played session back in the same language, so that a recording played as a
 // script gives the game the same input, seed and clock frame by frame.
