@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "audio/sfx.h"
 #include "platform/asset_tables.h"
@@ -46,6 +47,35 @@ Model* menu_logo = nullptr;
 Model* menu_snakes[2] = {nullptr, nullptr};
 const vec3 SNAKE_POS[2] = {{20, 0, 20}, {-30, 20, 10}};
 
+// Where a screen's items stand: a column hanging from the window's bottom
+// right corner, so that it stays in reach whatever the window size. Drawing
+// and hit-testing both read it.
+struct MenuColumn {
+    int count;     // items
+    int right;     // the labels start this many pixels left of the right edge
+    int bottom;    // the first label's text this many pixels above the bottom
+    int spacing;   // pixels from one item to the next
+    int rise;      // how far above its text an item starts answering (font size)
+};
+constexpr MenuColumn MAIN_COLUMN = {5, 250, 460, 100, 40};
+constexpr MenuColumn SETTINGS_COLUMN = {3, 350, 280, 50, 20};
+// An item answers from this far left of its label (the highlight slides the
+// label 20 pixels to the left).
+const int COLUMN_REACH_LEFT = 50;
+static_assert(MAIN_COLUMN.count == std::extent<decltype(MAIN_ITEMS)>::value, "a label for every main item");
+static_assert(MAIN_COLUMN.count <= std::extent<decltype(highlight)>::value &&
+                  SETTINGS_COLUMN.count <= std::extent<decltype(highlight)>::value,
+              "a highlight for every item");
+
+const MenuColumn* menu_column(int screen)
+{
+    if (screen == MENU_MAIN)
+        return &MAIN_COLUMN;
+    if (screen == MENU_SETTINGS)
+        return &SETTINGS_COLUMN;
+    return nullptr;
+}
+
 // Pixel projection, origin top left, y down.
 void pixel_projection()
 {
@@ -70,11 +100,13 @@ void update_items(int count, int under, double dt)
     }
 }
 
-void draw_items(const Font& font, const char* const* labels, int count, int x, int y, int spacing)
+void draw_items(const Font& font, const char* const* labels, const MenuColumn& column)
 {
-    for (int i = 0; i < count; i++) {
+    int x = screen_width - column.right;
+    int y = screen_height - column.bottom;
+    for (int i = 0; i < column.count; i++) {
         glLoadIdentity();
-        glTranslatef(float(x - 20 * highlight[i]), float(y + spacing * i), 0);
+        glTranslatef(float(x - 20 * highlight[i]), float(y + column.spacing * i), 0);
         if (i == selected_item)
             glColor4f(1, 0.8f, 0.5f, 1);
         else
@@ -100,25 +132,13 @@ struct LobbyMusic {
 
 int menu_item_at(int screen, int x, int y, int width, int height)
 {
-    // Each item answers over 50 pixels from its top, the width of its column.
-    int count, left, top, spacing;
-    if (screen == MENU_MAIN) {
-        count = 5;
-        left = width - 300;
-        top = height - 500;
-        spacing = 100;
-    } else if (screen == MENU_SETTINGS) {
-        count = 3;
-        left = width - 400;
-        top = height - 300;
-        spacing = 50;
-    } else {
+    const MenuColumn* column = menu_column(screen);
+    if (!column || x < width - column->right - COLUMN_REACH_LEFT)
         return -1;
-    }
-    if (x < left)
-        return -1;
-    for (int i = 0; i < count; i++)
-        if (top + spacing * i <= y && y <= top + spacing * i + 49)
+    // Each item answers over 50 pixels from a little above its text.
+    int top = height - column->bottom - column->rise;
+    for (int i = 0; i < column->count; i++)
+        if (top + column->spacing * i <= y && y <= top + column->spacing * i + 49)
             return i;
     return -1;
 }
@@ -261,8 +281,8 @@ bool main_menu()
             glTranslatef(float(w / 2 - large_font.width(INTRO) / 2), float(h / 2), 0);
             large_font.draw(INTRO);
         } else if (menu_screen == 0) {
-            update_items(5, menu_item_at(MENU_MAIN, mx, my, w, h), dt);
-            draw_items(large_font, MAIN_ITEMS, 5, w - 250, h - 460, 100);
+            update_items(MAIN_COLUMN.count, menu_item_at(MENU_MAIN, mx, my, w, h), dt);
+            draw_items(large_font, MAIN_ITEMS, MAIN_COLUMN);
         } else if (menu_screen == 1) {
             glColor4f(1, 1, 1, 1);
             glTranslatef(float(w / 2 - small_font.width(HELP_TEXT) / 2), float(h / 2 - 250), 0);
@@ -270,8 +290,8 @@ bool main_menu()
         } else if (menu_screen == 2) {
             std::string texts[3] = {settings_item_text(0), settings_item_text(1), settings_item_text(2)};
             const char* labels[3] = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()};
-            update_items(3, menu_item_at(MENU_SETTINGS, mx, my, w, h), dt);
-            draw_items(small_font, labels, 3, w - 350, h - 280, 50);
+            update_items(SETTINGS_COLUMN.count, menu_item_at(MENU_SETTINGS, mx, my, w, h), dt);
+            draw_items(small_font, labels, SETTINGS_COLUMN);
         } else {
             char credits[512];
             std::snprintf(credits, sizeof credits, CREDITS_TEXT, VERSION);
