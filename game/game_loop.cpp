@@ -31,8 +31,8 @@ void mouse_look()
         // After a resize the pointer's offset from the new centre is no
         // movement of the mouse.
         if (mouse_warped && warped_x == w && warped_y == h) {
-            look_yaw += float((x - w) * 0.005);
-            look_pitch += float((y - h) * 0.005);
+            look_yaw += float((x - w) * LOOK_RADIANS_PER_PIXEL);
+            look_pitch += float((y - h) * LOOK_RADIANS_PER_PIXEL);
             if (look_pitch < -1.0471976f)
                 look_pitch = -1.0471976f;
             if (look_pitch > 1.0471976f)

@@ -101,7 +101,6 @@ enum {
 enum { FLASHLIGHT = 0, GUN = 1, RADIO = 2, MEGAPHONE = 3, ES = 4 };
 enum { BLADDER = 0, SLEEP = 1, HYGIENE = 2, SUCCESS = 3 };
 const int TRAY = 14;
-const double RADIANS_PER_PIXEL = 0.005;
 const int MAX_TURN_PX = 60;          // the most the pointer moves in a frame
 const double MAX_PITCH = 1.0471976;  // the mouse look's limit
 
@@ -315,8 +314,8 @@ void apply_turn()
     int cx = bot.v.screen_w / 2, cy = bot.v.screen_h / 2;
     if (bot.v.mode == MODE_UPGRADES)
         return;
-    long px = std::lround(turn.yaw / RADIANS_PER_PIXEL);
-    long py = std::lround(turn.pitch / RADIANS_PER_PIXEL);
+    long px = std::lround(turn.yaw / LOOK_RADIANS_PER_PIXEL);
+    long py = std::lround(turn.pitch / LOOK_RADIANS_PER_PIXEL);
     px = std::max<long>(-MAX_TURN_PX, std::min<long>(MAX_TURN_PX, px));
     py = std::max<long>(-MAX_TURN_PX, std::min<long>(MAX_TURN_PX, py));
     script_pointer(cx + int(px), cy + int(py));

@@ -107,7 +107,7 @@ struct Pilot {
 const double WALK_REACHED = 10;
 // Frames without progress after which the walker is stuck.
 const unsigned long WALK_PATIENCE = 250;
-// The most the pointer moves in one frame (0.005 radians per pixel).
+// The most the pointer moves in one frame (LOOK_RADIANS_PER_PIXEL each).
 const int WALK_MAX_TURN = 40;
 
 uint8_t key_state[SDLK_LAST];
@@ -316,7 +316,7 @@ void steer()
     if (!playing)
         return;
     double angle = std::atan2(dx * v.right_x + dz * v.right_z, dx * v.forward_x + dz * v.forward_z);
-    long turn = std::lround(angle / 0.005);
+    long turn = std::lround(angle / LOOK_RADIANS_PER_PIXEL);
     turn = std::max<long>(-WALK_MAX_TURN, std::min<long>(WALK_MAX_TURN, turn));
     move_pointer(v.centre_x + int(turn), v.centre_y);
     bool forward = std::fabs(angle) < 0.5;

@@ -112,6 +112,11 @@ unsigned long frame_number();
 // the game sets it to describe its state (position, world, mode).
 void set_script_reporter(std::string (*reporter)());
 
+// The mouse look turns the view this many radians for every pixel the
+// pointer moves from the window's centre; the script's walks and the
+// scripted player steer by the same rate.
+const double LOOK_RADIANS_PER_PIXEL = 0.005;
+
 // What a script's "walk" command needs to know to steer the player the way a
 // person would, with the pointer and the W key.
 struct PilotView {
