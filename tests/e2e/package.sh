@@ -14,6 +14,10 @@ for tool in dpkg-deb lintian appstreamcli git; do
 done
 . "$NOXA_E2E_LIB"
 SOURCE="${NOXA_SOURCE_DIR:?}"
+if ! git -C "$SOURCE" rev-parse --git-dir > /dev/null 2>&1; then
+  echo "SKIP: the source tree is not a git checkout, whose files the packages are made from"
+  exit 77
+fi
 
 # The tree as it stands (tracked files, changed or not, and new ones), as
 # the first commit of a history of its own, so that the packages' version
