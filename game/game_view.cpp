@@ -50,7 +50,7 @@ void see_sleepers(std::vector<BotTarget>* out)
 }
 
 // The scripted player's view keeps fixed arrays, declared below the game:
-// they must hold every tool, upgrade row, need and order slot, or the copies
+// they must hold every tool, upgrade row and need, or the copies
 // below would write past them.
 static_assert(std::extent<decltype(BotView::owned)>::value == TOOL_COUNT, "BotView::owned holds every tool");
 static_assert(std::extent<decltype(BotView::tech)>::value == UPGRADE_ROWS, "BotView::tech holds every upgrade row");

@@ -246,7 +246,7 @@ $SESSION" -window
     problem "last report on Windows '$recorded', replayed on Linux '$replayed'"
 }
 
-# expect_box TEXT: the fatal error's message box comes up, titled "Error",
+# wait_for_box PID: the fatal error's message box comes up, titled "Error",
 # and is answered with Return; waits for the program to end and sets $code.
 wait_for_box() {
   local pid="$1" id=""
