@@ -177,6 +177,7 @@ extern double heat;               // 0..100
 extern double ladle_swing;        // radians, falls 1 per second
 extern float look_yaw;            // about +y; pi/2 looks along +x
 extern float look_pitch;          // positive looks down, +-60 degrees
+extern bool in_game;               // between a game's set-up and its clean-up
 extern bool quit_requested;       // the game ends after this frame (last compo, no star, Y)
 extern int order[4];              // counter order: tray, dish, drink, side or -1
 
@@ -233,10 +234,6 @@ void follow_world();
 void show_message(const char* text);
 // Shows the current tool's model (or nothing) in the player's hand.
 void show_tool_model();
-// What a scripted player sees of the game (game_view.cpp); false while no
-// game runs.
-struct BotView;
-bool bot_view(BotView* out);
 // What the 3D view shows this frame (game_scene.cpp).
 SceneView scene_view();
 // The nearest object hit by the look ray within limit, with the view model
@@ -261,11 +258,11 @@ void fade_gun_flash(double dt);
 // pointer moves down.
 int upgrade_screen_top(int my, int h);
 // The top of a row's boxes; false when its tool is not owned (not laid out).
-bool upgrade_row_top(int row, int my, int h, int* y);
+bool upgrade_row_top(int row, int my, int h, const bool owned[TOOL_COUNT], int* y);
 int upgrade_box_left(int k, int w);
 // The row and box under the pointer; false between rows or left of the first
 // box. k is 3 or more right of the third box.
-bool upgrade_cell_at(int mx, int my, int w, int h, int* row, int* k);
+bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT], int* row, int* k);
 // The upgrade screen's click with the pointer at (mx, my).
 void upgrade_click(int mx, int my);
 

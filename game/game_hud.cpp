@@ -231,7 +231,7 @@ void draw_upgrade_screen()
     for (int row = 0; row < UPGRADE_ROWS; row++) {
         const UpgradeRow& r = upgrade_rows[row];
         int y;
-        if (!upgrade_row_top(row, my, screen_height, &y))
+        if (!upgrade_row_top(row, my, screen_height, owned_tools, &y))
             continue;
         text(small_font, upgrade_box_left(0, w), y - 10, r.name);
         for (int k = 0; k < 3; k++) {

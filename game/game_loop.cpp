@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "game/game_view.h"
 #include "platform/ping.h"
 #include "platform/system.h"
 #include "render/glow.h"
@@ -139,38 +140,6 @@ void detect_mode()
 }
 
 namespace {
-
-const char* world_name(const World* w)
-{
-    return w == &arena_world ? "hall" : w == &sauna_world ? "sauna" : w == &outer_world ? "ring" : "none";
-}
-
-// The state a script's "report" command prints.
-std::string report_state()
-{
-    char text[256];
-    std::snprintf(text, sizeof text, "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d",
-                  player.m_pos.x, player.m_pos.y, player.m_pos.z, world_name(current_world), game_mode,
-                  player.m_on_ground ? 1 : 0, current_level, compo_timer, current_tool);
-    return text;
-}
-
-// What a script's walking pilot sees: the player and the view's directions.
-bool pilot_view(PilotView* out)
-{
-    if (paused || game_mode == MODE_UPGRADES)
-        return false;
-    Orientation o = look_orientation(look_yaw, 0);
-    out->x = player.m_pos.x;
-    out->z = player.m_pos.z;
-    out->forward_x = o.forward.x;
-    out->forward_z = o.forward.z;
-    out->right_x = o.right.x;
-    out->right_z = o.right.z;
-    out->centre_x = screen_width / 2;
-    out->centre_y = screen_height / 2;
-    return true;
-}
 
 void set_paused(bool p)
 {
@@ -338,9 +307,7 @@ void run_game()
         dressed = true;
     }
     set_up_game(first_game);
-    set_script_reporter(report_state);
-    set_script_pilot(pilot_view);
-    set_script_bot(bot_view);
+    in_game = true;
     Music crowd;
     crowd.play("crowd.ogg", true, 1);
     check_gl_errors();
@@ -356,8 +323,7 @@ void run_game()
             ~LeaveGame()
             {
                 crowd.stop();
-                set_script_pilot(nullptr);
-                set_script_bot(nullptr);
+                in_game = false;
                 clean_up_game();
             }
         } leave{crowd};

@@ -70,6 +70,7 @@ double heat;
 double ladle_swing;
 float look_yaw;
 float look_pitch;
+bool in_game = false;
 bool quit_requested;
 int order[4];
 

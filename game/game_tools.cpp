@@ -176,13 +176,13 @@ int upgrade_screen_top(int my, int h)
     return 200 + std::min(0, scroll);
 }
 
-bool upgrade_row_top(int row, int my, int h, int* y)
+bool upgrade_row_top(int row, int my, int h, const bool owned[TOOL_COUNT], int* y)
 {
-    if (!owned_tools[upgrade_rows[row].tool])
+    if (!owned[upgrade_rows[row].tool])
         return false;
     int top = upgrade_screen_top(my, h);
     for (int r = 0; r < row; r++)
-        if (owned_tools[upgrade_rows[r].tool])
+        if (owned[upgrade_rows[r].tool])
             top += 170;
     *y = top;
     return true;
@@ -193,13 +193,13 @@ int upgrade_box_left(int k, int w)
     return w / 2 - 210 + 150 * k;
 }
 
-bool upgrade_cell_at(int mx, int my, int w, int h, int* row, int* k)
+bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT], int* row, int* k)
 {
     if (mx < upgrade_box_left(0, w))
         return false;
     for (int r = 0; r < UPGRADE_ROWS; r++) {
         int y;
-        if (upgrade_row_top(r, my, h, &y) && y <= my && my <= y + 127) {
+        if (upgrade_row_top(r, my, h, owned, &y) && y <= my && my <= y + 127) {
             *row = r;
             *k = (mx - upgrade_box_left(0, w)) / 150;
             return true;
@@ -211,7 +211,7 @@ bool upgrade_cell_at(int mx, int my, int w, int h, int* row, int* k)
 void upgrade_click(int mx, int my)
 {
     int row, k;
-    if (!upgrade_cell_at(mx, my, screen_width, screen_height, &row, &k))
+    if (!upgrade_cell_at(mx, my, screen_width, screen_height, owned_tools, &row, &k))
         return;
     int level = tech_level[row];
     if (level < k && k < TECH_LEVELS && k <= level + upgrade_credits) {

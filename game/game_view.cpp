@@ -1,13 +1,15 @@
-// What a scripted player sees of the game: the HUD's numbers, where the
+// What the automation sees of the game: a script's report line, where a
+// walk steers, and what a scripted player sees: the HUD's numbers, where the
 // things it can aim at stand, and which hall desks still glow or play. Read
 // only; the scripted player acts through the same input as a person.
 
 #include <cmath>
 #include <optional>
-#include <type_traits>
+#include <cstdio>
+#include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/game_view.h"
 #include "platform/system.h"
 
 namespace {
@@ -49,18 +51,43 @@ void see_sleepers(std::vector<BotTarget>* out)
     }
 }
 
-// The scripted player's view keeps fixed arrays, declared below the game:
-// they must hold every tool, upgrade row and need, or the copies
-// below would write past them.
-static_assert(std::extent<decltype(BotView::owned)>::value == TOOL_COUNT, "BotView::owned holds every tool");
-static_assert(std::extent<decltype(BotView::tech)>::value == UPGRADE_ROWS, "BotView::tech holds every upgrade row");
-static_assert(std::extent<decltype(BotView::needs)>::value == NEED_COUNT, "BotView::needs holds every need");
+const char* world_name(const World* w)
+{
+    return w == &arena_world ? "hall" : w == &sauna_world ? "sauna" : w == &outer_world ? "ring" : "none";
+}
 
 }  // namespace
 
+std::string report_state()
+{
+    if (!current_world)
+        return "-";
+    char text[256];
+    std::snprintf(text, sizeof text, "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d",
+                  player.m_pos.x, player.m_pos.y, player.m_pos.z, world_name(current_world), game_mode,
+                  player.m_on_ground ? 1 : 0, current_level, compo_timer, current_tool);
+    return text;
+}
+
+bool pilot_view(PilotView* out)
+{
+    if (!in_game || paused || game_mode == MODE_UPGRADES)
+        return false;
+    Orientation o = look_orientation(look_yaw, 0);
+    out->x = player.m_pos.x;
+    out->z = player.m_pos.z;
+    out->forward_x = o.forward.x;
+    out->forward_z = o.forward.z;
+    out->right_x = o.right.x;
+    out->right_z = o.right.z;
+    out->centre_x = screen_width / 2;
+    out->centre_y = screen_height / 2;
+    return true;
+}
+
 bool bot_view(BotView* out)
 {
-    if (paused || quit_requested)
+    if (!in_game || paused || quit_requested)
         return false;
     BotView& v = *out;
     v.x = player.m_pos.x;

@@ -105,9 +105,9 @@ void open_window(bool windowed)
 
 bool poll_event(SDL_Event& event)
 {
-    script_inject();
+    session_begin_frame();
     for (;;) {
-        if (!script_next_event(event))
+        if (!session_next_event(event))
             return false;
         switch (event.type) {
         case SDL_QUIT:
@@ -132,10 +132,10 @@ bool poll_event(SDL_Event& event)
             default:
                 break;
             }
-            script_track_event(event);
+            session_track_event(event);
             return true;
         default:
-            script_track_event(event);
+            session_track_event(event);
             return true;
         }
     }
@@ -164,9 +164,9 @@ void end_frame()
         small_font.draw(text);
     }
     faces_drawn = 0;
-    script_before_swap();
+    session_before_swap();
     SDL_GL_SwapBuffers();
     rearm_fp_traps();
     check_gl_errors();
-    script_after_frame();
+    session_after_frame();
 }

@@ -2,12 +2,14 @@
 # Lists every include from one code folder into another and fails on an edge
 # that does not point down the layering below, unless it is allowed by name.
 #
+#   platform              the base: assertions, the pack, settings, window,
+#                         events, the clock and input, the usage report
 #   render, audio         the engine: GL drawing, sound
 #   world, video          levels and objects on the renderer; films on textures
 #   arena                 the halls' furniture, on world, render and audio
 #   game                  the rules, HUD and game loop
-#   platform              the program's shell (main, window, menu) over all of
-#                         them, and the low-level headers everyone shares
+#   scripted              scripted sessions, the recorder, the scripted player
+#   shell                 the program: entry point, loading screen, menu
 #   tools, tests          beside the game; may include anything
 #
 # Usage: include_check.sh [source root]   (default: the checkout above tests/)
@@ -16,16 +18,14 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # The lower the rank, the lower the layer; a folder includes only from lower ranks.
-declare -A rank=([render]=1 [audio]=1 [world]=2 [video]=2 [arena]=3 [game]=4 [platform]=5 [tools]=6 [tests]=7)
+declare -A rank=([platform]=0 [render]=1 [audio]=1 [world]=2 [video]=2 [arena]=3 [game]=4 [scripted]=5 [shell]=6
+                 [tools]=7 [tests]=8)
 
 # Edges allowed although they do not point down: "from -> header", where from
 # is a folder or a file. Keep this short; each one wants a reason.
 allowed=(
-    # Assertions and the pack, clock and screen size: the base of everything.
-    "* -> platform/check.h"
-    "* -> platform/system.h"
-    # The end of a game sends the usage report.
-    "game -> platform/ping.h"
+    # Opening the window loads the four fonts.
+    "platform/window.cpp -> render/gfx.h"
     # The counter shelves take their models from the game's counter item table.
     "arena/arena.cpp -> game/game.h"
     # The scene draws a world's leaves and objects: it lives with the
@@ -99,7 +99,7 @@ if ! check_tree "$scratch" > "$scratch/good.log"; then
     status=1
 fi
 printf '  #include <arena/arena.h>\n' > "$scratch/render/scene.cpp"
-printf '#include "platform/menu.h"\n' > "$scratch/world/world.cpp"
+printf '#include "shell/menu.h"\n' > "$scratch/world/world.cpp"
 check_tree "$scratch" > "$scratch/bad.log"
 if [ "$(grep -c '^UPWARD' "$scratch/bad.log")" != 2 ]; then
     echo "self-check: two upward edges should have been found:"

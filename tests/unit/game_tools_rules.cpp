@@ -521,7 +521,7 @@ TEST_F(ToolRules, UpgradeCellsOnlyForOwnedRows)
     };
     for (const Case& c : cases) {
         int row = -1, k = -1;
-        bool hit = upgrade_cell_at(c.mx, c.my, w, h, &row, &k);
+        bool hit = upgrade_cell_at(c.mx, c.my, w, h, owned_tools, &row, &k);
         EXPECT_EQ(hit, c.hit) << c.mx << " " << c.my;
         if (hit && c.hit) {
             EXPECT_EQ(row, c.row) << c.mx << " " << c.my;
@@ -529,8 +529,8 @@ TEST_F(ToolRules, UpgradeCellsOnlyForOwnedRows)
         }
     }
     int y = 0;
-    EXPECT_FALSE(upgrade_row_top(2, 200, h, &y));
-    EXPECT_TRUE(upgrade_row_top(5, 200, h, &y));
+    EXPECT_FALSE(upgrade_row_top(2, 200, h, owned_tools, &y));
+    EXPECT_TRUE(upgrade_row_top(5, 200, h, owned_tools, &y));
     EXPECT_EQ(y, 540);
     EXPECT_EQ(upgrade_box_left(2, w), 730);
 }
@@ -603,7 +603,7 @@ TEST_F(ToolRules, UpgradeRowsScrollOnAShortScreen)
     EXPECT_EQ(message, "Flashlight was upgraded to 25 m");
     // The last row, unscrolled at 1050, comes into reach only by scrolling.
     int y = 0;
-    ASSERT_TRUE(upgrade_row_top(5, 810, 1024, &y));
+    ASSERT_TRUE(upgrade_row_top(5, 810, 1024, owned_tools, &y));
     EXPECT_EQ(y, -49 + 5 * 170);
     upgrade_credits = 2;
     upgrade_click(730, 810);

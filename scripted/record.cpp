@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/script.h"
+#include "scripted/script.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/menu.h"
+#include "shell/menu.h"
 #include "platform/system.h"
 
 namespace {

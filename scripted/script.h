@@ -1,4 +1,4 @@
-// Script files and session recordings (platform layer).
+// Scripted sessions and session recordings.
 //
 // A script is text, one command per line (docs/scripting.md).
 // parse_script turns it into commands sorted by frame; the Recorder writes a
@@ -99,3 +99,28 @@ private:
     unsigned long m_last_report = 0;
     bool m_dirty = false;              // written since the last flush
 };
+
+// ---- the session a script or a recording drives ----
+
+// Thrown by the frame end after the last frame of a script; the entry point
+// ends the program normally when it arrives.
+struct ScriptEnd {};
+
+// Loads the script named by NOXA_SCRIPT, if set, and opens the recording
+// named by NOXA_RECORD, if set; either takes over the clock and input of the
+// frames to come. Throws on a bad script or an unwritable file.
+void script_init();
+// The seed the random generator was given before script_init (a recording
+// starts with it).
+void set_session_seed(unsigned seed);
+// Ends the recording, if one is made: its last report and its end are
+// written and the file is closed. Call once, when the program stops.
+void script_end_recording();
+// True while a script file plays.
+bool script_active();
+
+// Scripted input as a person would give it: events and the state the game
+// reads.
+void script_key(int sym, bool down);
+void script_button(int button, bool down);
+void script_pointer(int x, int y);

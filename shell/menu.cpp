@@ -10,10 +10,11 @@
 
 #include "audio/sfx.h"
 #include "platform/asset_tables.h"
-#include "platform/menu.h"
+#include "shell/menu.h"
 #include "platform/system.h"
 #include "render/gfx.h"
 #include "render/glow.h"
+#include "scripted/script.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include "audio/sfx.h"
 #include "game/game.h"
 #include "platform/asset_tables.h"
-#include "platform/menu.h"
+#include "shell/menu.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "render/gfx.h"
+#include "scripted/script.h"
 
 namespace {
 

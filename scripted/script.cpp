@@ -53,10 +53,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/script.h"
+#include "game/game.h"
+#include "game/game_view.h"
 #include "platform/system.h"
-#include "platform/system_local.h"
 #include "render/gfx.h"
+#include "scripted/bot.h"
+#include "scripted/script.h"
 
 namespace {
 
@@ -72,10 +74,7 @@ size_t next_command = 0;           // first command not yet injected
 size_t next_shot = 0;              // first screenshot not yet taken
 unsigned long last_frame = 0;      // the session ends after this frame
 uint32_t step_ms = 20;
-uint32_t clock_ms = 0;             // program time of the current frame, milliseconds
-bool focus = true;                 // the input focus as the game reads it
 unsigned session_seed = 0;         // what the random generator was seeded with
-unsigned long frames_done = 0;     // end_frame calls so far
 
 // Recording (NOXA_RECORD): the events of a frame are taken from SDL once,
 // at the frame's first poll, written down and handed to the game from this
@@ -89,10 +88,6 @@ uint32_t real_ticks = 0;           // SDL's ticks at the last frame end (recordi
 std::string shown_state;           // the game's state as the last frame showed it
 unsigned long injected_frame = ~0ul;
 unsigned long walking_frames = 0;  // frames the commands waited for a walk
-
-std::string (*state_reporter)() = nullptr;
-bool (*pilot_view)(PilotView*) = nullptr;
-bool (*bot_view_fn)(BotView*) = nullptr;
 
 // The walk in progress.
 struct Pilot {
@@ -109,10 +104,6 @@ const double WALK_REACHED = 10;
 const unsigned long WALK_PATIENCE = 250;
 // The most the pointer moves in one frame (LOOK_RADIANS_PER_PIXEL each).
 const int WALK_MAX_TURN = 40;
-
-uint8_t key_state[SDLK_LAST];
-int mouse_x = 0, mouse_y = 0;
-uint8_t mouse_buttons = 0;
 
 // Timing summary of a scripted run (real time).
 uint32_t last_frame_ticks = 0;
@@ -151,7 +142,7 @@ namespace {
 void post_event(SDL_Event& e)
 {
     if (recorder) {
-        recorder->event(frames_done, e);
+        recorder->event(frame_number(), e);
         frame_events.push_back(e);
         return;
     }
@@ -171,30 +162,32 @@ void push_key(int sym, bool down)
 
 void push_button(int button, bool down)
 {
+    DrivenInput& in = driven_input();
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = Uint8(button);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(mouse_x);
-    e.button.y = Uint16(mouse_y);
+    e.button.x = Uint16(in.mouse_x);
+    e.button.y = Uint16(in.mouse_y);
     post_event(e);
 }
 
 // The pointer moves to (x, y): an event, and the position the game reads.
 void move_pointer(int x, int y)
 {
+    DrivenInput& in = driven_input();
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
     e.motion.x = Uint16(x);
     e.motion.y = Uint16(y);
-    e.motion.xrel = Sint16(x - mouse_x);
-    e.motion.yrel = Sint16(y - mouse_y);
-    e.motion.state = mouse_buttons;
+    e.motion.xrel = Sint16(x - in.mouse_x);
+    e.motion.yrel = Sint16(y - in.mouse_y);
+    e.motion.state = in.buttons;
     post_event(e);
-    mouse_x = x;
-    mouse_y = y;
+    in.mouse_x = x;
+    in.mouse_y = y;
 }
 
 // The person's input of this frame, given to the game in the form a replay
@@ -202,7 +195,8 @@ void move_pointer(int x, int y)
 // buttons follow the key and button events, and the focus is read once.
 void capture_input()
 {
-    captured_frame = frames_done;
+    DrivenInput& in = driven_input();
+    captured_frame = frame_number();
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
@@ -227,8 +221,8 @@ void capture_input()
         }
     }
     if (!scripted)
-        focus = (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
-    recorder->focus(frames_done, focus);
+        in.focus = (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
+    recorder->focus(frame_number(), in.focus);
     recorder->flush();
 }
 
@@ -259,7 +253,7 @@ void finish()
 // The frame number the commands are scheduled by.
 unsigned long script_frame()
 {
-    return frames_done - walking_frames;
+    return frame_number() - walking_frames;
 }
 
 // The program time of the frame just begun: a script's step, or, while a
@@ -274,14 +268,14 @@ void advance_clock()
         advance = now - real_ticks;
         real_ticks = now;
     }
-    clock_ms += advance;
+    driven_input().clock_ms += advance;
     if (recorder)
-        recorder->step(frames_done, advance);
+        recorder->step(frame_number(), advance);
 }
 
 std::string state()
 {
-    return state_reporter ? state_reporter() : "-";
+    return report_state();
 }
 
 void end_walk(const char* how)
@@ -298,7 +292,7 @@ void end_walk(const char* how)
 void steer()
 {
     PilotView v;
-    bool playing = pilot_view && pilot_view(&v);
+    bool playing = pilot_view(&v);
     double dx = pilot.goal_x - v.x, dz = pilot.goal_z - v.z;
     double distance = std::sqrt(dx * dx + dz * dz);
     if (playing && distance < WALK_REACHED) {
@@ -468,63 +462,15 @@ ScriptText parse_script(std::istream& in)
     return script;
 }
 
-void set_session_seed(unsigned seed)
-{
-    session_seed = seed;
-}
+namespace {
 
-void script_init()
+// The session driver: the script's and the recorder's part of every frame.
+
+void begin_frame()
 {
-    const char* path = std::getenv("NOXA_SCRIPT");
-    if (path && *path) {
-        std::ifstream in(path);
-        if (!in)
-            throw std::runtime_error(std::string("Can not open ") + path);
-        ScriptText script = parse_script(in);
-        if (script.has_seed) {
-            seed_rand(script.seed);
-            session_seed = script.seed;
-        }
-        commands = std::move(script.commands);
-        steps = std::move(script.steps);
-        step_ms = script.step_ms;
-        last_frame = script.last_frame;
-        scripted = true;
-    }
-    const char* record_path = std::getenv("NOXA_RECORD");
-    if (record_path && *record_path) {
-        record_file = std::fopen(record_path, "w");
-        if (!record_file)
-            throw std::runtime_error(std::string("Can not write ") + record_path);
-        static Recorder session_recorder(record_file);
-        recorder = &session_recorder;
-        recorder->begin(session_seed);
-        std::printf("Recording to %s\n", record_path);
-        std::fflush(stdout);
-    }
-    if (!scripted && !recorder)
+    if (!active || injected_frame == frame_number())
         return;
-    std::memset(key_state, 0, sizeof key_state);
-    active = true;
-    last_frame_ticks = SDL_GetTicks();
-    real_ticks = last_frame_ticks;
-}
-
-bool script_active()
-{
-    return scripted;
-}
-
-unsigned long frame_number()
-{
-    return frames_done;
-}
-
-void script_inject()
-{
-    if (!active || injected_frame == frames_done)
-        return;
-    injected_frame = frames_done;
+    injected_frame = frame_number();
     if (recorder) {
         // What the game left unread stays first in line, as in SDL's queue.
         frame_events.erase(frame_events.begin(), frame_events.begin() + long(next_frame_event));
@@ -533,7 +479,7 @@ void script_inject()
     if (pilot.active)
         steer();
     if (bot_running())
-        bot_frame(bot_view_fn);
+        bot_frame();
     for (; !pilot.active && !bot_running() && next_command < commands.size() && commands[next_command].frame <= script_frame();
          next_command++) {
         const Command& c = commands[next_command];
@@ -570,7 +516,7 @@ void script_inject()
             break;
         }
         case CMD_FOCUS:
-            focus = c.a != 0;
+            driven_input().focus = c.a != 0;
             break;
         case CMD_WALK:
             pilot = Pilot();
@@ -581,7 +527,7 @@ void script_inject()
             break;
         case CMD_BOT:
             bot_start(c.a);
-            bot_frame(bot_view_fn);
+            bot_frame();
             break;
         case CMD_SHOT:
         case CMD_REPORT:
@@ -594,7 +540,7 @@ void script_inject()
         capture_input();
 }
 
-bool script_next_event(SDL_Event& event)
+bool next_event(SDL_Event& event)
 {
     if (!recorder)
         return SDL_PollEvent(&event) != 0;
@@ -604,75 +550,7 @@ bool script_next_event(SDL_Event& event)
     return true;
 }
 
-void script_end_recording()
-{
-    if (!recorder)
-        return;
-    // The last finished frame's state, printed here as a replay prints it.
-    unsigned long report_frame = frames_done > 0 ? frames_done - 1 : 0;
-    if (!recorder->reported(report_frame)) {
-        std::printf("report: %lu %s\n", report_frame, shown_state.empty() ? state().c_str() : shown_state.c_str());
-        std::fflush(stdout);
-    }
-    unsigned long last = captured_frame == ~0ul ? report_frame : std::max(report_frame, captured_frame);
-    recorder->end(report_frame, last);
-    recorder = nullptr;
-    std::fclose(record_file);
-    record_file = nullptr;
-}
-
-void set_script_pilot(bool (*view)(PilotView* out))
-{
-    pilot_view = view;
-}
-
-void set_script_bot(bool (*view)(BotView* out))
-{
-    bot_view_fn = view;
-}
-
-void script_key(int sym, bool down)
-{
-    push_key(sym, down);
-}
-
-void script_button(int button, bool down)
-{
-    push_button(button, down);
-}
-
-void script_pointer(int x, int y)
-{
-    move_pointer(x, y);
-}
-
-void set_script_reporter(std::string (*reporter)())
-{
-    state_reporter = reporter;
-}
-
-void script_track_event(const SDL_Event& e)
-{
-    if (!active)
-        return;
-    switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (e.key.keysym.sym < SDLK_LAST)
-            key_state[e.key.keysym.sym] = e.type == SDL_KEYDOWN;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        mouse_buttons |= uint8_t(SDL_BUTTON(e.button.button));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        mouse_buttons &= uint8_t(~SDL_BUTTON(e.button.button));
-        break;
-    default:
-        break;
-    }
-}
-
-void script_before_swap()
+void before_swap()
 {
     if (!active)
         return;
@@ -692,15 +570,14 @@ void script_before_swap()
             std::printf("report: %lu %s\n", c.frame, state().c_str());
             std::fflush(stdout);
             if (recorder)
-                recorder->report(frames_done);
+                recorder->report(frame_number());
         }
         next_shot++;
     }
 }
 
-void script_after_frame()
+void after_frame()
 {
-    frames_done++;
     if (!active)
         return;
     if (pilot.active || bot_running())
@@ -713,14 +590,14 @@ void script_after_frame()
     frame_ms_worst = std::max(frame_ms_worst, ms);
     timed_frames++;
     if (measure_pending || measuring) {
-        measure_last = {frames_done, now, std::clock()};
+        measure_last = {frame_number(), now, std::clock()};
         if (measure_pending)
             measure_first = measure_last;
         measure_pending = false;
         measuring = true;
     }
-    if (pilot_view && game_phase != GAME_OVER) {
-        game_last = {frames_done, now, std::clock()};
+    if (in_game && game_phase != GAME_OVER) {
+        game_last = {frame_number(), now, std::clock()};
         if (game_phase == GAME_NOT_YET)
             game_first = game_last;
         game_phase = GAME_ON;
@@ -731,48 +608,87 @@ void script_after_frame()
         finish();
 }
 
-uint32_t get_ticks()
+}  // namespace
+
+void set_session_seed(unsigned seed)
 {
-    if (active)
-        return clock_ms;
-    return SDL_GetTicks();
+    session_seed = seed;
 }
 
-const uint8_t* get_key_state()
+void script_init()
 {
-    if (active)
-        return key_state;
-    return SDL_GetKeyState(nullptr);
-}
-
-uint8_t get_mouse_state(int* x, int* y)
-{
-    if (active) {
-        if (x)
-            *x = mouse_x;
-        if (y)
-            *y = mouse_y;
-        return mouse_buttons;
+    const char* path = std::getenv("NOXA_SCRIPT");
+    if (path && *path) {
+        std::ifstream in(path);
+        if (!in)
+            throw std::runtime_error(std::string("Can not open ") + path);
+        ScriptText script = parse_script(in);
+        if (script.has_seed) {
+            seed_rand(script.seed);
+            session_seed = script.seed;
+        }
+        commands = std::move(script.commands);
+        steps = std::move(script.steps);
+        step_ms = script.step_ms;
+        last_frame = script.last_frame;
+        scripted = true;
     }
-    return SDL_GetMouseState(x, y);
-}
-
-void warp_mouse(int x, int y)
-{
-    if (active) {
-        mouse_x = x;
-        mouse_y = y;
-        // A person being recorded still needs the real pointer back in the
-        // middle; its motion there comes back as input and is written down.
-        if (scripted)
-            return;
+    const char* record_path = std::getenv("NOXA_RECORD");
+    if (record_path && *record_path) {
+        record_file = std::fopen(record_path, "w");
+        if (!record_file)
+            throw std::runtime_error(std::string("Can not write ") + record_path);
+        static Recorder session_recorder(record_file);
+        recorder = &session_recorder;
+        recorder->begin(session_seed);
+        std::printf("Recording to %s\n", record_path);
+        std::fflush(stdout);
     }
-    SDL_WarpMouse(Uint16(x), Uint16(y));
+    if (!scripted && !recorder)
+        return;
+    active = true;
+    static const SessionDriver driver = {begin_frame, next_event, before_swap, after_frame};
+    DrivenInput start;
+    start.real_pointer = !scripted;
+    drive_session(driver, start);
+    last_frame_ticks = SDL_GetTicks();
+    real_ticks = last_frame_ticks;
 }
 
-bool has_input_focus()
+bool script_active()
 {
-    if (active)
-        return focus;
-    return (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
+    return scripted;
 }
+
+void script_end_recording()
+{
+    if (!recorder)
+        return;
+    // The last finished frame's state, printed here as a replay prints it.
+    unsigned long report_frame = frame_number() > 0 ? frame_number() - 1 : 0;
+    if (!recorder->reported(report_frame)) {
+        std::printf("report: %lu %s\n", report_frame, shown_state.empty() ? state().c_str() : shown_state.c_str());
+        std::fflush(stdout);
+    }
+    unsigned long last = captured_frame == ~0ul ? report_frame : std::max(report_frame, captured_frame);
+    recorder->end(report_frame, last);
+    recorder = nullptr;
+    std::fclose(record_file);
+    record_file = nullptr;
+}
+
+void script_key(int sym, bool down)
+{
+    push_key(sym, down);
+}
+
+void script_button(int button, bool down)
+{
+    push_button(button, down);
+}
+
+void script_pointer(int x, int y)
+{
+    move_pointer(x, y);
+}
+

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/script.h"
+#include "scripted/script.h"
 #include "platform/system_local.h"
 
 namespace {
@@ -370,7 +370,7 @@ TEST_F(RecorderText, ARecordingReadsBackAsTheSameSession)
             std::fprintf(stderr, "frame %lu at %u ms, expected %u\n", frame_number(), get_ticks(), want);
             std::exit(1);
         }
-        script_after_frame();
+        session_after_frame();
     }
     std::exit(0);
 }

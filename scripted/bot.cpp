@@ -16,8 +16,10 @@
 #include <queue>
 #include <vector>
 
+#include "game/game_view.h"
 #include "platform/system.h"
-#include "platform/system_local.h"
+#include "scripted/bot.h"
+#include "scripted/script.h"
 
 namespace {
 
@@ -85,22 +87,6 @@ enum Place {
 };
 
 // Game values the bot reads off the screen.
-enum {
-    MODE_ROAM = 0,
-    MODE_BATHROOM = 1,
-    MODE_BURGER = 2,
-    MODE_WAKE_UP = 3,
-    MODE_PIZZA = 4,
-    MODE_AMIGA_GUY = 5,
-    MODE_ES_SHOP = 6,
-    MODE_BATTERY_SHOP = 7,
-    MODE_UPGRADES = 8,
-    MODE_SECURITY = 9,
-    MODE_SAUNA = 10,
-};
-enum { FLASHLIGHT = 0, GUN = 1, RADIO = 2, MEGAPHONE = 3, ES = 4 };
-enum { BLADDER = 0, SLEEP = 1, HYGIENE = 2, SUCCESS = 3 };
-const int TRAY = 14;
 const int MAX_TURN_PX = 60;          // the most the pointer moves in a frame
 const double MAX_PITCH = 1.0471976;  // the mouse look's limit
 
@@ -423,7 +409,7 @@ void select_tool(int tool)
 
 void toilet()
 {
-    if (bot.v.needs[BLADDER] > 99 || bot.task_time > 300)
+    if (bot.v.needs[NEED_BLADDER] > 99 || bot.task_time > 300)
         return done();
     if (bot.v.mode == MODE_BATHROOM) {
         hold_w(false);
@@ -468,15 +454,15 @@ void step_out()
 
 void drink()
 {
-    if (!bot.v.owned[ES])
+    if (!bot.v.owned[TOOL_ES])
         return done();
     if (bot.v.mode != MODE_ROAM && bot.v.mode != MODE_WAKE_UP) {
         step_out();
         return;
     }
     hold_w(false);
-    select_tool(ES);
-    if (bot.v.tool == ES && bot.task_frames % 3 == 0)
+    select_tool(TOOL_ES);
+    if (bot.v.tool == TOOL_ES && bot.task_frames % 3 == 0)
         click_once();
     if (bot.task_time > 120)
         done();
@@ -487,28 +473,24 @@ void drink()
 int wanted_upgrade(const BotView& v)
 {
     static const int order[] = {0, 1, 3, 2, 4, 5};
-    static const int tool_of_row[] = {FLASHLIGHT, FLASHLIGHT, GUN, GUN, RADIO, MEGAPHONE};
     for (int row : order)
-        if (v.owned[tool_of_row[row]] && v.tech[row] < 2)
+        if (v.owned[upgrade_rows[row].tool] && v.tech[row] < TECH_LEVELS - 1)
             return row;
     return -1;
 }
 
-// Where on the upgrade screen to point for a row's box k: the rows of owned
-// tools stand 170 pixels apart from a top that scrolls with the pointer.
+// Where on the upgrade screen to point for a row's box k: the first pointer
+// height, from the top, at which the box lies under the pointer (the rows
+// scroll as the pointer moves down), 64 pixels into the box.
 bool upgrade_pointer(const BotView& v, int row, int k, int* mx, int* my)
 {
-    static const int tool_of_row[] = {FLASHLIGHT, FLASHLIGHT, GUN, GUN, RADIO, MEGAPHONE};
-    int index = 0;
-    for (int r = 0; r < row; r++)
-        if (v.owned[tool_of_row[r]])
-            index++;
     int w = v.screen_w, h = v.screen_h;
     for (int y = 0; y < h; y++) {
-        int scroll = h - 300 != 0 ? ((y - 200) * (h - 1320)) / (h - 300) : 0;
-        int top = 200 + std::min(0, scroll) + 170 * index;
+        int top;
+        if (!upgrade_row_top(row, y, h, v.owned, &top))
+            return false;
         if (top + 20 <= y && y <= top + 107) {
-            *mx = w / 2 - 210 + 150 * k + 64;
+            *mx = upgrade_box_left(k, w) + 64;
             *my = y;
             return *mx < w;
         }
@@ -589,7 +571,7 @@ void counter_task(bool burger)
     // What to carry next.
     int want = -1;
     if (!v.placed[0]) {
-        want = TRAY;
+        want = ITEM_TRAY;
     } else {
         for (int i = 1; i < 4 && v.order[i] >= 0; i++)
             if (!v.placed[i]) {
@@ -648,7 +630,7 @@ void counter_task(bool burger)
         }
         return;
     }
-    if (want == TRAY) {
+    if (want == ITEM_TRAY) {
         // Put the tray down on the floor in front of the feet.
         float sx = burger ? -765 : -380, sz = burger ? -170 : -540;
         if (!walk_to(sx, sz, 4))
@@ -755,8 +737,8 @@ void security_task()
             bot.step = 2;
         return;
     }
-    select_tool(FLASHLIGHT);
-    if (v.tool != FLASHLIGHT)
+    select_tool(TOOL_FLASHLIGHT);
+    if (v.tool != TOOL_FLASHLIGHT)
         return;
     // Keep the battery for the compo's last minutes.
     if (v.energy < 40) {
@@ -808,7 +790,7 @@ void security_task()
 void sauna_task()
 {
     const BotView& v = bot.v;
-    if (v.needs[HYGIENE] > 97 || bot.task_time > 600 || bot.tries > 40)
+    if (v.needs[NEED_HYGIENE] > 97 || bot.task_time > 600 || bot.tries > 40)
         return done();
     if (bot.wait > 0) {
         bot.wait--;
@@ -889,22 +871,22 @@ void switch_off_task()
             press_key(SDLK_p);
         return;
     }
-    if (v.owned[RADIO] && v.radio_setup <= 0 && !v.radio_playing) {
+    if (v.owned[TOOL_RADIO] && v.radio_setup <= 0 && !v.radio_playing) {
         hold_button(false);
-        select_tool(RADIO);
-        if (v.tool == RADIO)
+        select_tool(TOOL_RADIO);
+        if (v.tool == TOOL_RADIO)
             click_once();
         return;
     }
-    if (v.owned[MEGAPHONE] && v.megaphone_cooloff <= 0) {
+    if (v.owned[TOOL_MEGAPHONE] && v.megaphone_cooloff <= 0) {
         hold_button(false);
-        select_tool(MEGAPHONE);
-        if (v.tool == MEGAPHONE)
+        select_tool(TOOL_MEGAPHONE);
+        if (v.tool == TOOL_MEGAPHONE)
             click_once();
         return;
     }
     // The nearest loud desk for the gun, else the nearest lit one.
-    bool gun = v.owned[GUN] && v.gun_recharge <= 0 && v.energy >= 10;
+    bool gun = v.owned[TOOL_ELECTRIC_GUN] && v.gun_recharge <= 0 && v.energy >= 10;
     const BotTarget* target = nearest_in_beam(v.desks, 2, gun ? 900 : 0);
     if (!target)
         target = nearest_in_beam(v.desks, 0);
@@ -919,13 +901,13 @@ void switch_off_task()
     }
     if (gun && (target->kind & 2)) {
         hold_button(false);
-        select_tool(GUN);
-        if (v.tool == GUN && aim_at(target->x, target->y + 8, target->z, 0.01))
+        select_tool(TOOL_ELECTRIC_GUN);
+        if (v.tool == TOOL_ELECTRIC_GUN && aim_at(target->x, target->y + 8, target->z, 0.01))
             click_once();
         return;
     }
-    select_tool(FLASHLIGHT);
-    if (v.tool != FLASHLIGHT)
+    select_tool(TOOL_FLASHLIGHT);
+    if (v.tool != TOOL_FLASHLIGHT)
         return;
     aim_at(target->x, target->y + 8, target->z);
     hold_button(v.energy > 0);
@@ -937,11 +919,11 @@ Task next_task(const BotView& v)
 {
     if (v.timer > 20 && v.timer < 320)
         return TASK_SWITCH_OFF;
-    if (v.needs[BLADDER] < 45)
+    if (v.needs[NEED_BLADDER] < 45)
         return TASK_TOILET;
-    if (v.needs[SLEEP] < 50 && v.owned[ES])
+    if (v.needs[NEED_SLEEP] < 50 && v.owned[TOOL_ES])
         return TASK_DRINK;
-    if (v.needs[SLEEP] < 60 && !v.owned[ES] && v.money >= 2)
+    if (v.needs[NEED_SLEEP] < 60 && !v.owned[TOOL_ES] && v.money >= 2)
         return TASK_BUY_ES;
     if (v.timer <= 20)
         return TASK_WAIT;
@@ -949,15 +931,15 @@ Task next_task(const BotView& v)
         return TASK_BATTERY;
     if (v.mode == MODE_WAKE_UP && !bot.failed_work[2])
         return TASK_SECURITY;   // finish the job in hand
-    if (v.needs[HYGIENE] < 50)
+    if (v.needs[NEED_HYGIENE] < 50)
         return TASK_SAUNA;
-    if (!v.owned[MEGAPHONE] && !bot.failed_work[0])
+    if (!v.owned[TOOL_MEGAPHONE] && !bot.failed_work[0])
         return TASK_BURGER;
     if (v.money < 4 && !bot.failed_work[0])
         return TASK_BURGER;
-    if (!v.owned[RADIO] && !bot.failed_work[2])
+    if (!v.owned[TOOL_RADIO] && !bot.failed_work[2])
         return TASK_SECURITY;
-    if (!v.owned[GUN] && !bot.failed_work[1])
+    if (!v.owned[TOOL_ELECTRIC_GUN] && !bot.failed_work[1])
         return TASK_PIZZA;
     if (v.credits > 0 && wanted_upgrade(v) >= 0 && !bot.failed_upgrade)
         return TASK_UPGRADE;
@@ -998,8 +980,8 @@ void observe(const BotView& prev, const BotView& v)
     if (v.sleepers_left == prev.sleepers_left - 1 || (prev.sleepers_left == 1 && v.sleepers_left == 20))
         bot.record.sleepers++;
     if (prev.timer > 20 && v.timer <= 20 && v.level == prev.level) {
-        bot.record.success_before = prev.needs[SUCCESS];
-        bot.record.success_after = v.needs[SUCCESS];
+        bot.record.success_before = prev.needs[NEED_SUCCESS];
+        bot.record.success_after = v.needs[NEED_SUCCESS];
         int lit = 0, playing = 0;
         for (const BotTarget& t : prev.desks) {
             lit += (t.kind & 1) != 0;
@@ -1035,7 +1017,7 @@ bool bot_running()
     return bot.running;
 }
 
-void bot_frame(bool (*view)(BotView* out))
+void bot_frame()
 {
     if (!bot.running)
         return;
@@ -1047,7 +1029,7 @@ void bot_frame(bool (*view)(BotView* out))
         script_button(1, false);
         bot.release_button = false;
     }
-    bool playing = view && view(&bot.v);
+    bool playing = bot_view(&bot.v);
     if (!playing) {
         if (bot.have_prev) {
             // The game is over: its last level is done.
@@ -1122,7 +1104,7 @@ void bot_frame(bool (*view)(BotView* out))
         toilet();
         break;
     case TASK_BUY_ES:
-        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[ES] || bot.v.money < 2);
+        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < 2);
         break;
     case TASK_DRINK:
         drink();
