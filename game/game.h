@@ -2,57 +2,17 @@
 // tools and shops, the compo timeline, the work minigames, the needs and the
 // overlay, the visitors and effects.
 //
-// All game state lives in the module-level globals below; there is one game
-// at a time. Times are seconds (double), positions world units, angles
-// radians. Everything runs on the main thread.
+// The state of the game being played is one value (game_state.h), reached
+// through game(); the tables below are constant. Times are seconds (double),
+// positions world units, angles radians. Everything runs on the main thread.
 #pragma once
 
-#include <list>
 #include <string>
 #include <vector>
 
-#include "arena/arena.h"
-#include "audio/sfx.h"
-#include "render/gfx.h"
-#include "render/scene.h"
-#include "video/video.h"
-#include "world/world.h"
+#include "game/game_state.h"
 
-// What the player is doing or standing at.
-enum GameMode {
-    MODE_ROAM = 0,
-    MODE_BATHROOM = 1,
-    MODE_BURGER = 2,
-    MODE_WAKE_UP = 3,        // the security job is on
-    MODE_PIZZA = 4,
-    MODE_AMIGA_GUY = 5,
-    MODE_ES_SHOP = 6,
-    MODE_BATTERY_SHOP = 7,
-    MODE_UPGRADES = 8,       // the upgrade screen is open
-    MODE_SECURITY = 9,
-    MODE_SAUNA = 10,
-};
-
-enum ToolIndex {
-    TOOL_FLASHLIGHT = 0,
-    TOOL_ELECTRIC_GUN = 1,
-    TOOL_RADIO = 2,
-    TOOL_MEGAPHONE = 3,
-    TOOL_ES = 4,
-    TOOL_COUNT = 5,
-};
-
-enum NeedIndex {
-    NEED_BLADDER = 0,
-    NEED_SLEEP = 1,
-    NEED_HYGIENE = 2,
-    NEED_SUCCESS = 3,        // "NOXA success": compo results and the security job
-    NEED_COUNT = 4,
-};
-
-const int TECH_LEVELS = 3;
 const int LEVELS = 11;
-const double LEVEL_TIME = 620;   // seconds of a level
 
 // Marks on a level's compo_timer, in seconds before the level's end.
 const double SWITCH_OFF_TIME = 320;   // visitors are asked to switch off: the last five minutes
@@ -89,7 +49,6 @@ struct UpgradeRow {
     const char* name;
     UpgradeLevel levels[TECH_LEVELS];
 };
-const int UPGRADE_ROWS = 6;
 // The rows of upgrade_rows, in the order of the upgrade screen.
 enum UpgradeRowId {
     UPGRADE_BEAM_REACH = 0,        // flashlight distance, world units
@@ -108,17 +67,7 @@ struct Item {
     const char* model;
     const char* pizza_model;     // whole pizza, or null
 };
-extern const Item items[15];
-// Item ids, indices into items: four of each kind, then the two sides and
-// the tray.
-enum ItemId {
-    ITEM_FIRST_BURGER = 0,   // 0..3
-    ITEM_FIRST_DRINK = 4,    // 4..7
-    ITEM_FIRST_PIZZA = 8,    // 8..11
-    ITEM_FRIES = 12,         // ZAP burger's side
-    ITEM_COFFEE = 13,        // Kruvo's side
-    ITEM_TRAY = 14,
-};
+extern const Item items[ITEM_COUNT];
 
 // A convex region: inside when normal.p >= dist for every plane.
 struct Region {
@@ -129,81 +78,13 @@ extern const Region hall_region, sauna_region, burger_region, pizza_region, es_r
 bool inside_region(const Region& region, const vec3& p);
 bool inside_region(const Region& region);   // the player's position
 
-struct Walker {
-    double speed = 0;            // units per second
-    Object obj;
-    int target = 0;              // waypoint the walker heads for
-    double progress = 0;         // units travelled on the current leg
-    vec3 from = {0, 0, 0}, to = {0, 0, 0};
-    Material material = {};      // override of the model's "Material"
-};
-
-// ---- game state ----
-
-extern int current_level;         // 0..10, index into compos
-extern double compo_timer;        // seconds left in the level
-extern GameMode game_mode;        // by the player's place (detect_mode) and some clicks
-extern ToolIndex current_tool;    // the tool in hand; the number keys
-extern bool owned_tools[TOOL_COUNT];  // tools the player has: work pay, the stands
-extern int tech_level[UPGRADE_ROWS];  // 0..2 per upgrade row; the upgrade screen
-extern int upgrade_credits;       // one per level passed, spent on the upgrade screen
-extern double energy;             // 0..100, flashlight and gun
-extern double needs[NEED_COUNT];  // 0..100
-extern double motivation;         // mean of the needs, recomputed every frame
-extern double gun_flash;          // seconds of the gun's flash left
-extern double video_clock;        // seconds to the next big-screen frame
-extern std::string message;       // the message line; show_message
-extern double message_timer;      // seconds the message is still shown
-extern bool paused;               // the pause screen (Escape, and its answers)
-extern bool beam_on;              // flashlight button held
-extern bool zoomed;               // right button held
-extern double megaphone_cooloff;  // fraction 1..0
-extern double megaphone_effect;   // seconds
-extern double radio_setup;        // fraction 1..0
-extern double gun_recharge;       // fraction 1..0
-extern int byte_money;            // ByteMoney: earned by work, spent at the stands
-extern bool third_person;         // T key
-extern int held_item;             // counter item carried, -1 none
-extern bool task_list_visible;    // the to-do list is out (L key)
-extern double task_list_slide;    // 0..1
-extern int orders_done;           // orders served since the last pay, 0..9
-extern int sleepers_left;         // sleepers still to wake in this security job, 20..1
-extern bool task_burger, task_pizza, task_security;   // the to-do list's work lines
-extern bool toolbar_trigger;      // the tool bar slides in (a new tool, a number key)
-extern bool holding_pail;         // the sauna's pail is carried
-extern double toolbar_slide;      // 0..1
-extern double pail_water;         // 0..100
-extern double heat;               // 0..100
-extern double ladle_swing;        // radians, falls 1 per second
-extern float look_yaw;            // about +y; pi/2 looks along +x
-extern float look_pitch;          // positive looks down, +-60 degrees
-extern bool in_game;               // between a game's set-up and its clean-up
-extern bool quit_requested;       // the game ends after this frame (last compo, no star, Y)
-extern int order[4];              // counter order: tray, dish, drink, side or -1
-
-extern World* current_world;
-extern Object player;
-extern Object view_model;
-extern Light tool_light;
-extern Object security_guy;
-extern Object pail;
-extern Object stove;
-extern Object order_objects[4];
-extern Object standing_person[2];
-extern Object penguin;
-extern Music radio_music, compo_music;
-extern Video screen_video;
-extern std::list<Walker> walkers;
-extern std::list<Particle> particles;
-extern std::vector<vec3> bolt_points;
-
 // Keeps the view model (the tool in the player's hand) out of its world
 // while it lives, so that rays from the eye do not stop at the hand; puts it
-// back into current_world at the end of the scope.
+// back into the player's world at the end of the scope.
 class ViewModelAside {
 public:
-    ViewModelAside() { view_model.set_world(nullptr); }
-    ~ViewModelAside() { view_model.set_world(current_world); }
+    ViewModelAside() { game().objects.view_model.set_world(nullptr); }
+    ~ViewModelAside() { game().objects.view_model.set_world(game().world); }
     ViewModelAside(const ViewModelAside&) = delete;
     ViewModelAside& operator=(const ViewModelAside&) = delete;
 };
@@ -221,7 +102,8 @@ void run_game();
 void dress_worlds();
 void set_up_game(bool first_game);
 void clean_up_game();
-// Puts the whole game state to its values at the start of a game.
+// Starts a new game state: every value as at the start of a game (the last
+// game's objects must be out of their worlds by then).
 void reset_game_state();
 void handle_event(const SDL_Event& event);
 void update_rules(double dt);

@@ -17,23 +17,23 @@ void play(const char* name)
 
 void start_compo()
 {
-    video_clock = 1.0 / 24;
-    radio_music.stop();
+    game().level.video_clock = 1.0 / 24;
+    game().media.radio_music.stop();
     int r = next_rand() % 2;
-    compo_music.play(r == 0 ? "demo.ogg" : "kade.ogg", false, 1);
-    screen_video.play(r == 0 ? "demo.ogv" : "kade.ogv");
-    double s = std::min(100.0, needs[NEED_SUCCESS] + 20);
+    game().media.compo_music.play(r == 0 ? "demo.ogg" : "kade.ogg", false, 1);
+    game().media.screen_video.play(r == 0 ? "demo.ogv" : "kade.ogv");
+    double s = std::min(100.0, game().needs.value[NEED_SUCCESS] + 20);
     for (Desk& d : desks) {
         if (d.music.playing())
             s -= 5;
-        if (compos[current_level].lights) {
+        if (compos[game().level.index].lights) {
             if (d.machine.m_lit && d.machine.m_model)
                 s -= 0.1;
             if (d.lamp.m_lit && d.lamp.m_model)
                 s -= 0.5;
         }
     }
-    needs[NEED_SUCCESS] = std::max(0.0, s);
+    game().needs.value[NEED_SUCCESS] = std::max(0.0, s);
     std::printf("calc score\n");
     std::fflush(stdout);
 }
@@ -47,35 +47,35 @@ bool crossed(double old_t, double new_t, double mark)
 
 int stars()
 {
-    return int(std::floor(motivation / MOTIVATION_PER_STAR));
+    return int(std::floor(game().needs.motivation / MOTIVATION_PER_STAR));
 }
 
 bool in_switch_off_window()
 {
-    return compo_timer > COMPO_START_TIME && compo_timer < SWITCH_OFF_TIME;
+    return game().level.timer > COMPO_START_TIME && game().level.timer < SWITCH_OFF_TIME;
 }
 
 void compo_step(double dt)
 {
-    double old_t = compo_timer;
+    double old_t = game().level.timer;
     double new_t = old_t - dt;
-    compo_timer = new_t;
+    game().level.timer = new_t;
     if (new_t < 0) {
-        if (stars() == 0 || current_level == LEVELS - 1) {
-            quit_requested = true;
+        if (stars() == 0 || game().level.index == LEVELS - 1) {
+            game().quit_requested = true;
             return;
         }
-        upgrade_credits += 1;
-        compo_timer = LEVEL_TIME;
-        current_level += 1;
+        game().tools.credits += 1;
+        game().level.timer = LEVEL_TIME;
+        game().level.index += 1;
         char text[128];
-        std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", current_level + 1, LEVELS,
-                      compos[current_level].name);
+        std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", game().level.index + 1, LEVELS,
+                      compos[game().level.index].name);
         show_message(text);
         return;
     }
     if (crossed(old_t, new_t, SWITCH_OFF_TIME)) {
-        show_message(compos[current_level].lights ? "Compo starts in 5 minutes. Time to kill all audio and lights!"
+        show_message(compos[game().level.index].lights ? "Compo starts in 5 minutes. Time to kill all audio and lights!"
                                                   : "Compo starts in 5 minutes. Time to kill all audio (not lights).");
     } else if (crossed(old_t, new_t, LAST_MINUTE_TIME)) {
         show_message("1 minute left!");
@@ -90,27 +90,27 @@ void compo_step(double dt)
 void skip_ahead()
 {
     double target;
-    if (compo_timer > SWITCH_OFF_TIME)
+    if (game().level.timer > SWITCH_OFF_TIME)
         target = SWITCH_OFF_TIME;
-    else if (compo_timer > LAST_MINUTE_TIME)
+    else if (game().level.timer > LAST_MINUTE_TIME)
         target = LAST_MINUTE_TIME;
-    else if (compo_timer > COMPO_START_TIME)
+    else if (game().level.timer > COMPO_START_TIME)
         target = COMPO_START_TIME;
     else
         return;
-    decay_needs(compo_timer - target);
-    compo_timer = target;
+    decay_needs(game().level.timer - target);
+    game().level.timer = target;
 }
 
 void video_step(double dt)
 {
-    if (!screen_video.playing())
+    if (!game().media.screen_video.playing())
         return;
-    video_clock -= dt;
-    while (video_clock < 0) {
-        screen_video.advance();
-        video_clock += 1.0 / 24;
-        if (!screen_video.playing())
+    game().level.video_clock -= dt;
+    while (game().level.video_clock < 0) {
+        game().media.screen_video.advance();
+        game().level.video_clock += 1.0 / 24;
+        if (!game().media.screen_video.playing())
             break;
     }
 }
@@ -124,33 +124,33 @@ double pan_for(double x, double z)
 
 void positional(const vec3& source, double* distance, double* pan)
 {
-    vec3 d = source - player.m_pos;
-    vec3 local = look_orientation(look_yaw, 0).to_local(d);
+    vec3 d = source - game().player.m_pos;
+    vec3 local = look_orientation(game().view.yaw, 0).to_local(d);
     *pan = pan_for(local.x, local.z);
     *distance = std::sqrt(length_sq(d));
 }
 
 void sound_pan_step()
 {
-    if (!screen_video.playing())
+    if (!game().media.screen_video.playing())
         return;
-    vec3 local = look_orientation(look_yaw, 0).to_local(big_screen_pos - player.m_pos);
+    vec3 local = look_orientation(game().view.yaw, 0).to_local(big_screen_pos - game().player.m_pos);
     double p = pan_for(local.x, local.z);
-    radio_music.set_pan(p);
-    compo_music.set_pan(p);
+    game().media.radio_music.set_pan(p);
+    game().media.compo_music.set_pan(p);
 }
 
 void desk_rates(Desk& desk, double dt)
 {
-    const Compo& c = compos[current_level];
+    const Compo& c = compos[game().level.index];
     bool window = in_switch_off_window();
-    if (radio_music.playing() && frand() < dt / c.radio_period)
+    if (game().media.radio_music.playing() && frand() < dt / c.radio_period)
         desk_switch_off(desk, false);
-    if (megaphone_effect > 0 && frand() < 0.2 * dt)
+    if (game().tools.megaphone_effect > 0 && frand() < 0.2 * dt)
         desk_switch_off(desk, false);
     if (window && frand() < dt / c.switch_off_period)
         desk_switch_off(desk, false);
-    if (compo_timer > SWITCH_OFF_TIME && frand() < 0.1 * dt)
+    if (game().level.timer > SWITCH_OFF_TIME && frand() < 0.1 * dt)
         desk_switch_on(desk);
     if (window && frand() < dt / c.switch_on_period)
         desk_switch_on(desk);

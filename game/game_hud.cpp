@@ -70,7 +70,7 @@ void labelled_bar(double x, double y, const char* label, double v, const Color& 
 
 void draw_minimap()
 {
-    const vec3& p = player.m_pos;
+    const vec3& p = game().player.m_pos;
     Texture* map = tex(p.y > -55 ? "map2.png" : "map1.png");
     const layout::MapView& m = layout::MINIMAP;
     double u = (p.x - m.x_at) * m.scale + m.u_at, v = (p.z - m.z_at) * m.scale + m.v_at;
@@ -94,7 +94,7 @@ void draw_minimap()
     glEnd();
     glDisable(GL_TEXTURE_2D);
     at(144 + u - uc, 144 + v - vc);
-    glRotatef(float(look_yaw * 180 / M_PI), 0, 0, 1);
+    glRotatef(float(game().view.yaw * 180 / M_PI), 0, 0, 1);
     glColor4f(0, 0, 0, 1);
     glBegin(GL_TRIANGLES);
     glVertex2f(0, -10);
@@ -105,7 +105,7 @@ void draw_minimap()
 
 void draw_todo()
 {
-    double x = screen_width - 270 * task_list_slide;
+    double x = screen_width - 270 * game().overlay.task_list_slide;
     at(x, 50);
     color(WHITE);
     Texture* paper = tex("todo.png");
@@ -119,30 +119,30 @@ void draw_normal_hud()
     int w = screen_width, h = screen_height;
     draw_minimap();
     char line[64];
-    std::snprintf(line, sizeof line, "ByteMoney: %d", byte_money);
+    std::snprintf(line, sizeof line, "ByteMoney: %d", game().work.money);
     text(small_font, w - 16 - small_font.width(line), 25, line);
     for (int k = 0; k < NEED_COUNT; k++)
-        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], needs[k], needs[k] < LOW_NEED ? flashing_red() : NEED_COLORS[k]);
-    labelled_bar(16, h - 50, "Motivation", motivation, motivation < MOTIVATION_PER_STAR ? flashing_red() : WHITE);
-    if (task_list_slide > 0)
+        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], game().needs.value[k], game().needs.value[k] < LOW_NEED ? flashing_red() : NEED_COLORS[k]);
+    labelled_bar(16, h - 50, "Motivation", game().needs.motivation, game().needs.motivation < MOTIVATION_PER_STAR ? flashing_red() : WHITE);
+    if (game().overlay.task_list_slide > 0)
         draw_todo();
 }
 
 void draw_sauna_panel()
 {
     int h = screen_height;
-    labelled_bar(16, h - 100, "Heat", heat, {1, 0, 0, 1});
-    Color c = needs[NEED_HYGIENE] < LOW_NEED ? Color{1, 0, 0, 1} : Color{1, 0.2f, 0.7f, 1};
-    labelled_bar(16, h - 50, "Hygiene", needs[NEED_HYGIENE], c);
+    labelled_bar(16, h - 100, "Heat", game().sauna.heat, {1, 0, 0, 1});
+    Color c = game().needs.value[NEED_HYGIENE] < LOW_NEED ? Color{1, 0, 0, 1} : Color{1, 0.2f, 0.7f, 1};
+    labelled_bar(16, h - 50, "Hygiene", game().needs.value[NEED_HYGIENE], c);
 }
 
 void draw_toolbar()
 {
     int w = screen_width, h = screen_height;
     for (int k = 0; k < TOOL_COUNT; k++) {
-        if (!owned_tools[k])
+        if (!game().tools.owned[k])
             continue;
-        double x = w / 2 - 224 + 80 * k, y = h - 128 * toolbar_slide;
+        double x = w / 2 - 224 + 80 * k, y = h - 128 * game().overlay.toolbar_slide;
         at(x, y);
         color(WHITE);
         tex(tools[k].icon)->draw();
@@ -156,34 +156,34 @@ void draw_status()
 {
     double x = screen_width - 304, y = screen_height - 50;
     const Color blue = {0.2f, 0.6f, 1, 1};
-    if (game_mode == MODE_SAUNA) {
-        labelled_bar(x, y, "Pail water", pail_water, {0, 0, 1, 1});
+    if (game().mode == MODE_SAUNA) {
+        labelled_bar(x, y, "Pail water", game().sauna.pail_water, {0, 0, 1, 1});
         return;
     }
-    if (held_item >= 0) {
-        text(small_font, x, y, items[held_item].name);
+    if (game().work.held_item >= 0) {
+        text(small_font, x, y, items[game().work.held_item].name);
         return;
     }
     char label[64];
-    switch (current_tool) {
+    switch (game().tools.current) {
     case TOOL_FLASHLIGHT:
-        labelled_bar(x, y, "Flashlight energy", energy, blue);
+        labelled_bar(x, y, "Flashlight energy", game().tools.energy, blue);
         break;
     case TOOL_ELECTRIC_GUN:
-        if (gun_recharge > 0) {
-            labelled_bar(x, y, "Electric Gun recharge", 100 - 100 * gun_recharge, WHITE);
+        if (game().tools.gun_recharge > 0) {
+            labelled_bar(x, y, "Electric Gun recharge", 100 - 100 * game().tools.gun_recharge, WHITE);
         } else {
             double cost = upgrade_value(UPGRADE_GUN_SHOT_COST);
-            std::snprintf(label, sizeof label, "Electric Gun ammo %d / %d", int(std::floor(energy / cost)),
+            std::snprintf(label, sizeof label, "Electric Gun ammo %d / %d", int(std::floor(game().tools.energy / cost)),
                           int(std::floor(100 / cost)));
-            labelled_bar(x, y, label, energy, blue);
+            labelled_bar(x, y, label, game().tools.energy, blue);
         }
         break;
     case TOOL_RADIO:
-        labelled_bar(x, y, "Radio NOXA setup", 100 - 100 * radio_setup, WHITE);
+        labelled_bar(x, y, "Radio NOXA setup", 100 - 100 * game().tools.radio_setup, WHITE);
         break;
     case TOOL_MEGAPHONE:
-        labelled_bar(x, y, "Megaphone cool off time", 100 - 100 * megaphone_cooloff, WHITE);
+        labelled_bar(x, y, "Megaphone cool off time", 100 - 100 * game().tools.megaphone_cooloff, WHITE);
         break;
     default:
         break;
@@ -192,14 +192,14 @@ void draw_status()
 
 void draw_crosshair()
 {
-    if (game_mode == MODE_ROAM && current_tool != TOOL_FLASHLIGHT && current_tool != TOOL_ELECTRIC_GUN)
+    if (game().mode == MODE_ROAM && game().tools.current != TOOL_FLASHLIGHT && game().tools.current != TOOL_ELECTRIC_GUN)
         return;
     int w = screen_width, h = screen_height;
     at(w / 2 - 8, h / 2 - 8);
     color(WHITE);
     tex("crosshair.png")->draw();
     const char* hint = nullptr;
-    switch (game_mode) {
+    switch (game().mode) {
     case MODE_BATHROOM:
         hint = "Click to use bathroom";
         break;
@@ -231,7 +231,7 @@ void draw_upgrade_screen()
     for (int row = 0; row < UPGRADE_ROWS; row++) {
         const UpgradeRow& r = upgrade_rows[row];
         int y;
-        if (!upgrade_row_top(row, my, screen_height, owned_tools, &y))
+        if (!upgrade_row_top(row, my, screen_height, game().tools.owned, &y))
             continue;
         text(small_font, upgrade_box_left(0, w), y - 10, r.name);
         for (int k = 0; k < 3; k++) {
@@ -247,9 +247,9 @@ void draw_upgrade_screen()
             }
             Color c = WHITE;
             const char* picture = "flatbox.png";
-            if (k <= tech_level[row]) {
+            if (k <= game().tools.tech[row]) {
                 picture = "flatbox.png";
-            } else if (k <= tech_level[row] + upgrade_credits) {
+            } else if (k <= game().tools.tech[row] + game().tools.credits) {
                 picture = "box.png";
             } else {
                 c = grey;
@@ -271,7 +271,7 @@ void draw_stars()
 {
     int w = screen_width, h = screen_height;
     int n = stars();
-    float a = float(VERDICT_TIME - compo_timer);
+    float a = float(VERDICT_TIME - game().level.timer);
     for (int j = 0; j < 3; j++) {
         at(w / 2 - 384 + 256 * j, h / 2);
         if (j < n)
@@ -293,27 +293,27 @@ void draw_pause()
 
 void decay_needs(double x)
 {
-    needs[NEED_BLADDER] = std::max(0.0, needs[NEED_BLADDER] - 0.1 * x);
-    needs[NEED_SLEEP] = std::max(0.0, needs[NEED_SLEEP] - 0.05 * x);
-    needs[NEED_HYGIENE] = std::max(0.0, needs[NEED_HYGIENE] - 0.03 * x);
-    megaphone_cooloff = std::max(0.0, megaphone_cooloff - x / upgrade_value(UPGRADE_MEGAPHONE_COOLOFF));
-    gun_recharge = std::max(0.0, gun_recharge - x / upgrade_value(UPGRADE_GUN_CHARGE));
-    radio_setup = std::max(0.0, radio_setup - x / upgrade_value(UPGRADE_RADIO_SETUP));
-    message_timer = std::max(0.0, message_timer - x);
-    megaphone_effect = std::max(0.0, megaphone_effect - x);
-    heat = std::max(0.0, heat - heat * 0.1 * x);
+    game().needs.value[NEED_BLADDER] = std::max(0.0, game().needs.value[NEED_BLADDER] - 0.1 * x);
+    game().needs.value[NEED_SLEEP] = std::max(0.0, game().needs.value[NEED_SLEEP] - 0.05 * x);
+    game().needs.value[NEED_HYGIENE] = std::max(0.0, game().needs.value[NEED_HYGIENE] - 0.03 * x);
+    game().tools.megaphone_cooloff = std::max(0.0, game().tools.megaphone_cooloff - x / upgrade_value(UPGRADE_MEGAPHONE_COOLOFF));
+    game().tools.gun_recharge = std::max(0.0, game().tools.gun_recharge - x / upgrade_value(UPGRADE_GUN_CHARGE));
+    game().tools.radio_setup = std::max(0.0, game().tools.radio_setup - x / upgrade_value(UPGRADE_RADIO_SETUP));
+    game().overlay.message_timer = std::max(0.0, game().overlay.message_timer - x);
+    game().tools.megaphone_effect = std::max(0.0, game().tools.megaphone_effect - x);
+    game().sauna.heat = std::max(0.0, game().sauna.heat - game().sauna.heat * 0.1 * x);
 }
 
 void sauna_step(double dt)
 {
-    if (heat > 80)
-        needs[NEED_HYGIENE] = std::min(100.0, needs[NEED_HYGIENE] + (heat - 80) * dt);
+    if (game().sauna.heat > 80)
+        game().needs.value[NEED_HYGIENE] = std::min(100.0, game().needs.value[NEED_HYGIENE] + (game().sauna.heat - 80) * dt);
 }
 
 void bathroom_click()
 {
     play_sound(find_sound("wc.ogg"), 1, 1);
-    needs[NEED_BLADDER] = 100;
+    game().needs.value[NEED_BLADDER] = 100;
 }
 
 void throw_water(double x)
@@ -323,39 +323,39 @@ void throw_water(double x)
         float g = float(0.4 + 0.3 * c);
         add_particle(to_vec3(layout::STOVE_SMOKE), {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
     }
-    heat = std::min(100.0, heat + x);
+    game().sauna.heat = std::min(100.0, game().sauna.heat + x);
 }
 
 void sauna_click()
 {
     Object* hit = look_ray(40, nullptr);
-    if (hit == &pail) {
-        holding_pail = true;
-        pail.set_world(nullptr);
-        view_model.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
+    if (hit == &game().objects.pail) {
+        game().sauna.holding_pail = true;
+        game().objects.pail.set_world(nullptr);
+        game().objects.view_model.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
         return;
     }
-    if (hit == &stove) {
-        if (!holding_pail) {
-            if (length_sq(player.m_pos - pail.m_pos) > 900) {
+    if (hit == &game().objects.stove) {
+        if (!game().sauna.holding_pail) {
+            if (length_sq(game().player.m_pos - game().objects.pail.m_pos) > 900) {
                 show_message("You have to be next to the pail to reach it!");
                 return;
             }
-            if (pail_water < 10)
+            if (game().sauna.pail_water < 10)
                 return;
-            pail_water = std::max(0.0, pail_water - 10);
+            game().sauna.pail_water = std::max(0.0, game().sauna.pail_water - 10);
             throw_water(10);
         } else {
-            if (pail_water <= 0)
+            if (game().sauna.pail_water <= 0)
                 return;
-            throw_water(pail_water * 0.5);
-            pail_water = 0;
+            throw_water(game().sauna.pail_water * 0.5);
+            game().sauna.pail_water = 0;
         }
         play_sound(find_sound((next_rand() & 1) ? "kiuas2.ogg" : "kiuas1.ogg"), 1, 1);
-        ladle_swing = 0.3;
+        game().sauna.ladle_swing = 0.3;
         return;
     }
-    if (holding_pail)
+    if (game().sauna.holding_pail)
         place_pail();
 }
 
@@ -363,24 +363,24 @@ void place_pail()
 {
     double t = 40;
     look_ray(40, &t);
-    if (holding_pail) {
+    if (game().sauna.holding_pail) {
         for (const layout::Spot& tap : layout::SAUNA_TAPS)
-            if (length_sq(player.m_pos - to_vec3(tap)) < 169) {
-                pail_water = 100;
+            if (length_sq(game().player.m_pos - to_vec3(tap)) < 169) {
+                game().sauna.pail_water = 100;
                 play_sound(find_sound((next_rand() & 1) ? "vedenotto2.ogg" : "vedenotto1.ogg"), 1, 1);
                 return;
             }
     }
-    Orientation o = look_orientation(look_yaw, look_pitch);
-    pail.set_position(player.m_pos + eye_offset + o.forward * (t - 5));
-    pail.set_world(&sauna_world);
-    holding_pail = false;
-    view_model.set_model(get_model("kauha.obj"), nullptr, {0, 0, 0});
+    Orientation o = look_orientation(game().view.yaw, game().view.pitch);
+    game().objects.pail.set_position(game().player.m_pos + eye_offset + o.forward * (t - 5));
+    game().objects.pail.set_world(&sauna_world);
+    game().sauna.holding_pail = false;
+    game().objects.view_model.set_model(get_model("kauha.obj"), nullptr, {0, 0, 0});
 }
 
 std::vector<TodoEntry> todo_entries()
 {
-    const Compo& c = compos[current_level];
+    const Compo& c = compos[game().level.index];
     bool switch_off = in_switch_off_window();
     // Urgency: the compo first, then the needs that cost motivation, then
     // the ways to spend and earn, and the hint last.
@@ -390,16 +390,16 @@ std::vector<TodoEntry> todo_entries()
     } table[] = {
         {{"Get all lights and\nspeakers turned off.", 70, 0}, switch_off && c.lights},
         {{"Get all speakers turned\noff (not lights).", 70, 0}, switch_off && !c.lights},
-        {{"ONE MINUTE LEFT!", 40, 1}, compo_timer > COMPO_START_TIME && compo_timer < LAST_MINUTE_TIME},
-        {{"Work at ZAP burger\nto earn some money.", 70, 4}, task_burger},
-        {{"Intership at Kruvo\nfor income.", 70, 4}, task_pizza},
-        {{"Help the security crew\non second floor.", 70, 4}, task_security},
-        {{"Talk to the Amiga guy\nto upgrade weapons.", 70, 3}, upgrade_credits > 0},
-        {{"Find a bathroom.", 40, 2}, needs[NEED_BLADDER] < LOW_NEED},
-        {{"Talk to security to\nimprove your success!", 70, 2}, needs[NEED_SUCCESS] < LOW_NEED},
-        {{"You feel tired.\nDrink some ES!", 70, 2}, needs[NEED_SLEEP] < LOW_NEED},
-        {{"Visit sauna to\nwash the sweat off.", 70, 2}, needs[NEED_HYGIENE] < LOW_NEED},
-        {{"Press P to skip\nto the compo now.", 70, 5}, compo_timer > COMPO_START_TIME && current_level == 0},
+        {{"ONE MINUTE LEFT!", 40, 1}, game().level.timer > COMPO_START_TIME && game().level.timer < LAST_MINUTE_TIME},
+        {{"Work at ZAP burger\nto earn some money.", 70, 4}, game().work.task_burger},
+        {{"Intership at Kruvo\nfor income.", 70, 4}, game().work.task_pizza},
+        {{"Help the security crew\non second floor.", 70, 4}, game().work.task_security},
+        {{"Talk to the Amiga guy\nto upgrade weapons.", 70, 3}, game().tools.credits > 0},
+        {{"Find a bathroom.", 40, 2}, game().needs.value[NEED_BLADDER] < LOW_NEED},
+        {{"Talk to security to\nimprove your success!", 70, 2}, game().needs.value[NEED_SUCCESS] < LOW_NEED},
+        {{"You feel tired.\nDrink some ES!", 70, 2}, game().needs.value[NEED_SLEEP] < LOW_NEED},
+        {{"Visit sauna to\nwash the sweat off.", 70, 2}, game().needs.value[NEED_HYGIENE] < LOW_NEED},
+        {{"Press P to skip\nto the compo now.", 70, 5}, game().level.timer > COMPO_START_TIME && game().level.index == 0},
     };
     std::vector<TodoEntry> due;
     for (const Due& d : table)
@@ -463,7 +463,7 @@ void draw_bar(double v)
 
 void draw_hud()
 {
-    switch (game_mode) {
+    switch (game().mode) {
     case MODE_BURGER:
     case MODE_PIZZA:
     case MODE_WAKE_UP:
@@ -478,16 +478,16 @@ void draw_hud()
         draw_normal_hud();
         break;
     }
-    if (toolbar_slide > 0)
+    if (game().overlay.toolbar_slide > 0)
         draw_toolbar();
     draw_status();
-    if (message_timer > 0)
-        centred(small_font, 25, message.c_str(), {1, 1, 1, float(message_timer)});
+    if (game().overlay.message_timer > 0)
+        centred(small_font, 25, game().overlay.message.c_str(), {1, 1, 1, float(game().overlay.message_timer)});
     draw_crosshair();
-    if (game_mode == MODE_UPGRADES)
+    if (game().mode == MODE_UPGRADES)
         draw_upgrade_screen();
-    if (compo_timer < VERDICT_TIME)
+    if (game().level.timer < VERDICT_TIME)
         draw_stars();
-    if (paused)
+    if (game().overlay.paused)
         draw_pause();
 }

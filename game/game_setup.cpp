@@ -8,8 +8,6 @@
 
 namespace {
 
-Material player_material;   // the player's random colour, one per game
-
 void set_emission(World& w, const char* name, double e)
 {
     if (Material* m = w.get_material(name))
@@ -85,8 +83,8 @@ void set_up_game(bool first_game)
     reset_game_state();
     SDL_ShowCursor(0);
     char text[128];
-    std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", current_level + 1, LEVELS,
-                  compos[current_level].name);
+    std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", game().level.index + 1, LEVELS,
+                  compos[game().level.index].name);
     show_message(text);
 
     build_arena();
@@ -96,43 +94,42 @@ void set_up_game(bool first_game)
     if (first_game)
         set_model_emission("battery.obj", "red", 0.1);
 
-    place_character(security_guy, layout::SECURITY_GUY, &outer_world);
-    place_character(standing_person[0], layout::STANDING_PERSONS[0], &outer_world);
-    place_character(standing_person[1], layout::STANDING_PERSONS[1], &outer_world);
-    place_character(penguin, layout::PENGUIN, &outer_world);
-    place_character(pail, layout::PAIL, &sauna_world);
-    place_character(stove, layout::STOVE, &sauna_world);
+    place_character(game().objects.security_guy, layout::SECURITY_GUY, &outer_world);
+    place_character(game().objects.standing_person[0], layout::STANDING_PERSONS[0], &outer_world);
+    place_character(game().objects.standing_person[1], layout::STANDING_PERSONS[1], &outer_world);
+    place_character(game().objects.penguin, layout::PENGUIN, &outer_world);
+    place_character(game().objects.pail, layout::PAIL, &sauna_world);
+    place_character(game().objects.stove, layout::STOVE, &sauna_world);
 
-    player.set_model(nullptr, nullptr, {0, 0, 0});
-    player.set_position(to_vec3(layout::PLAYER_START));
-    player.set_world(current_world);
-    player_material = {};
-    player_material.diffuse = {float(frand()), float(frand()), float(frand()), 1};
-    player.set_material("Material", &player_material);
+    game().player.set_model(nullptr, nullptr, {0, 0, 0});
+    game().player.set_position(to_vec3(layout::PLAYER_START));
+    game().player.set_world(game().world);
+    game().objects.player_material.diffuse = {float(frand()), float(frand()), float(frand()), 1};
+    game().player.set_material("Material", &game().objects.player_material);
 
-    view_model.set_model(get_model(tools[current_tool].model), nullptr, {0, 0, 0});
-    view_model.set_world(current_world);
+    game().objects.view_model.set_model(get_model(tools[game().tools.current].model), nullptr, {0, 0, 0});
+    game().objects.view_model.set_world(game().world);
 }
 
 // Stops the videos and sounds and empties the worlds and the game's lists.
 void clean_up_game()
 {
-    screen_video.stop();
+    game().media.screen_video.stop();
     stop_all_audio();
-    tool_light.set_world(nullptr);
-    player.set_world(nullptr);
-    view_model.set_world(nullptr);
+    game().objects.tool_light.set_world(nullptr);
+    game().player.set_world(nullptr);
+    game().objects.view_model.set_world(nullptr);
     arena_world.remove_all_objects();
     outer_world.remove_all_objects();
     sauna_world.remove_all_objects();
     desks.clear();
     ring_desks.clear();
     oldskool_desks.clear();
-    walkers.clear();
+    game().visitors.walkers.clear();
     sleepers.clear();
     shelf_items.clear();
-    bolt_points.clear();
-    particles.clear();
+    game().objects.bolt_points.clear();
+    game().visitors.particles.clear();
     SDL_PauseAudio(0);
     SDL_ShowCursor(1);
 }

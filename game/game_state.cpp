@@ -1,7 +1,10 @@
-// The game's state: every global the rules share, the regions of the arena
+// The game's state: the one value the rules share, the regions of the arena
 // as the rules test them, and the state's values at the start of a game.
 
+#include <memory>
+
 #include "game/game.h"
+#include "platform/check.h"
 
 namespace {
 
@@ -33,63 +36,40 @@ const Region bench_region = planes(layout::BENCH_PLANES);
 
 // ---- state ----
 
-int current_level;
-double compo_timer;
-GameMode game_mode;
-ToolIndex current_tool;
-bool owned_tools[TOOL_COUNT];
-int tech_level[UPGRADE_ROWS];
-int upgrade_credits;
-double energy;
-double needs[NEED_COUNT];
-double motivation;
-double gun_flash;
-double video_clock;
-std::string message;
-double message_timer;
-bool paused;
-bool beam_on;
-bool zoomed;
-double megaphone_cooloff;
-double megaphone_effect;
-double radio_setup;
-double gun_recharge;
-int byte_money;
-bool third_person;
-int held_item;
-bool task_list_visible;
-double task_list_slide;
-int orders_done;
-int sleepers_left;
-bool task_burger, task_pizza, task_security;
-bool toolbar_trigger;
-bool holding_pail;
-double toolbar_slide;
-double pail_water;
-double heat;
-double ladle_swing;
-float look_yaw;
-float look_pitch;
-bool in_game = false;
-bool quit_requested;
-int order[4];
-
+// The worlds are loaded and dressed once per program run; the games fill them.
 World arena_world, outer_world, sauna_world;
-World* current_world;
-Object player;
-Object view_model;
-Light tool_light;
-Object security_guy;
-Object pail;
-Object stove;
-Object order_objects[4];
-Object standing_person[2];
-Object penguin;
-Music radio_music, compo_music;
-Video screen_video;
-std::list<Walker> walkers;
-std::list<Particle> particles;
-std::vector<vec3> bolt_points;
+
+namespace {
+
+std::unique_ptr<GameState> current_game;
+
+}  // namespace
+
+GameState::~GameState()
+{
+    player.set_world(nullptr);
+    objects.view_model.set_world(nullptr);
+    objects.tool_light.set_world(nullptr);
+    for (Object* o : {&objects.security_guy, &objects.pail, &objects.stove, &objects.penguin})
+        o->set_world(nullptr);
+    for (Object& o : objects.order_objects)
+        o.set_world(nullptr);
+    for (Object& o : objects.standing_person)
+        o.set_world(nullptr);
+    for (Walker& w : visitors.walkers)
+        w.obj.set_world(nullptr);
+}
+
+GameState& game()
+{
+    NOXA_CHECK(current_game != nullptr);
+    return *current_game;
+}
+
+bool has_game()
+{
+    return current_game != nullptr;
+}
 
 const vec3 eye_offset = {0, 12, 0};
 const vec3 view_model_offset = {2, -3, -6};
@@ -105,64 +85,22 @@ bool inside_region(const Region& region, const vec3& p)
 
 bool inside_region(const Region& region)
 {
-    return inside_region(region, player.m_pos);
+    return inside_region(region, game().player.m_pos);
 }
 
 void reset_game_state()
 {
-    current_world = &outer_world;
-    current_level = 0;
-    compo_timer = LEVEL_TIME;
-    game_mode = MODE_ROAM;
-    current_tool = TOOL_FLASHLIGHT;
-    for (int i = 0; i < TOOL_COUNT; i++)
-        owned_tools[i] = i == TOOL_FLASHLIGHT;
-    for (int& t : tech_level)
-        t = 0;
-    upgrade_credits = 1;
-    energy = 100;
-    for (double& n : needs)
-        n = 100;
-    motivation = 100;
-    gun_flash = 0;
-    video_clock = 0;
-    message_timer = 0;
-    paused = false;
-    beam_on = false;
-    zoomed = false;
-    megaphone_cooloff = 0;
-    megaphone_effect = 0;
-    radio_setup = 0;
-    gun_recharge = 0;
-    byte_money = 5;
-    third_person = false;
-    held_item = -1;
-    task_list_visible = true;
-    task_list_slide = 0;
-    orders_done = 0;
-    sleepers_left = 20;
-    task_burger = task_pizza = task_security = true;
-    toolbar_trigger = true;
-    holding_pail = false;
-    toolbar_slide = 0;
-    pail_water = 50;
-    heat = 0;
-    ladle_swing = 0;
-    look_yaw = 1.5707964f;
-    look_pitch = 0;
-    quit_requested = false;
-    order[0] = ITEM_TRAY;
-    order[1] = order[2] = order[3] = -1;
-    reset_cheat();
+    current_game.reset();
+    current_game = std::make_unique<GameState>();
 }
 
 double upgrade_value(int row)
 {
-    return upgrade_rows[row].levels[tech_level[row]].value;
+    return upgrade_rows[row].levels[game().tools.tech[row]].value;
 }
 
 void show_message(const char* text)
 {
-    message = text;
-    message_timer = 5;
+    game().overlay.message = text;
+    game().overlay.message_timer = 5;
 }

@@ -12,7 +12,6 @@
 namespace {
 
 const int CHEAT[5] = {SDLK_q, SDLK_u, SDLK_b, SDLK_e, SDLK_x};
-int cheat_matched = 0;   // keys of the sequence typed so far
 
 Texture* broken_pictures[2] = {nullptr, nullptr};   // "bsod.png", "broken.png"
 
@@ -25,22 +24,22 @@ void play(const char* name)
 double probe(const vec3& dir, double limit, Object** hit = nullptr)
 {
     double t = limit;
-    if (!current_world->raytrace(view_model.m_pos, dir, &t, nullptr, hit))
+    if (!game().world->raytrace(game().objects.view_model.m_pos, dir, &t, nullptr, hit))
         t = limit;
     return t;
 }
 
 void place_tool_light(const Color& c, double brightness)
 {
-    tool_light.set_color(c);
-    tool_light.set_position(view_model.m_pos);
-    tool_light.set_brightness(brightness);
-    tool_light.set_world(current_world);
+    game().objects.tool_light.set_color(c);
+    game().objects.tool_light.set_position(game().objects.view_model.m_pos);
+    game().objects.tool_light.set_brightness(brightness);
+    game().objects.tool_light.set_world(game().world);
 }
 
 void use_flashlight()
 {
-    beam_on = true;
+    game().tools.beam_on = true;
     play("flashlighton.ogg");
     shine_flashlight(0.1);
 }
@@ -67,25 +66,25 @@ void break_screen(Desk& d)
 void use_gun()
 {
     double cost = upgrade_value(UPGRADE_GUN_SHOT_COST);
-    if (gun_recharge > 0 || energy < cost) {
+    if (game().tools.gun_recharge > 0 || game().tools.energy < cost) {
         play("egempty.ogg");
         return;
     }
     play("electricgun.ogg");
-    energy -= cost;
+    game().tools.energy -= cost;
     Object* hit = nullptr;
     double t;
     {
         ViewModelAside aside;
-        t = probe(view_model.m_orientation.forward, 1000, &hit);
+        t = probe(game().objects.view_model.m_orientation.forward, 1000, &hit);
     }
-    gun_recharge = 1;
-    gun_flash = 1;
+    game().tools.gun_recharge = 1;
+    game().tools.gun_flash = 1;
     place_tool_light({0.5f, 0.6f, 1, 1}, 1);
-    bolt_points.clear();
+    game().objects.bolt_points.clear();
     for (int i = 0; i < int(std::floor(t)); i++) {
         double x = frand() - 0.5, y = frand() - 0.5;
-        bolt_points.push_back(view_model.m_pos + view_model.m_orientation.to_world({float(x), float(y), float(-i)}));
+        game().objects.bolt_points.push_back(game().objects.view_model.m_pos + game().objects.view_model.m_orientation.to_world({float(x), float(y), float(-i)}));
     }
     if (!hit)
         return;
@@ -98,13 +97,13 @@ void use_gun()
             break_screen(d);
         break;
     }
-    if (game_mode == MODE_WAKE_UP)
+    if (game().mode == MODE_WAKE_UP)
         for (Sleeper& s : sleepers)
             if (hit == &s.obj && !s.awake) {
                 wake_sleeper(s);
                 break;
             }
-    for (Walker& w : walkers)
+    for (Walker& w : game().visitors.walkers)
         if (hit == &w.obj) {
             greet_walker(w);
             break;
@@ -113,12 +112,12 @@ void use_gun()
 
 void use_radio()
 {
-    if (in_switch_off_window() && radio_setup <= 0) {
+    if (in_switch_off_window() && game().tools.radio_setup <= 0) {
         play("noxaon.ogg");
-        video_clock = 1.0 / 24;
-        radio_music.play("noxa.ogg", false, 1);
-        screen_video.play("noxa.ogv");
-        radio_setup = 1;
+        game().level.video_clock = 1.0 / 24;
+        game().media.radio_music.play("noxa.ogg", false, 1);
+        game().media.screen_video.play("noxa.ogv");
+        game().tools.radio_setup = 1;
     } else {
         play("noxadeny.ogg");
     }
@@ -126,28 +125,28 @@ void use_radio()
 
 void use_megaphone()
 {
-    if (megaphone_cooloff > 0)
+    if (game().tools.megaphone_cooloff > 0)
         return;
     static const char* const calls[4] = {"noxa1.ogg", "noxa2.ogg", "noxa3.ogg", "noxa4.ogg"};
     const char* name = calls[next_rand() & 3];
     play_sound(find_sound(name), frand() + 2, 1);
-    megaphone_cooloff = 1;
-    megaphone_effect = 5;
+    game().tools.megaphone_cooloff = 1;
+    game().tools.megaphone_effect = 5;
 }
 
 void drink_es()
 {
     play("esparinaa.ogg");
-    needs[NEED_SLEEP] = 100;
-    needs[NEED_BLADDER] = std::max(0.0, needs[NEED_BLADDER] - 10);
-    owned_tools[TOOL_ES] = false;
-    current_tool = TOOL_FLASHLIGHT;
+    game().needs.value[NEED_SLEEP] = 100;
+    game().needs.value[NEED_BLADDER] = std::max(0.0, game().needs.value[NEED_BLADDER] - 10);
+    game().tools.owned[TOOL_ES] = false;
+    game().tools.current = TOOL_FLASHLIGHT;
     show_tool_model();
 }
 
 void use_tool()
 {
-    switch (current_tool) {
+    switch (game().tools.current) {
     case TOOL_FLASHLIGHT:
         use_flashlight();
         break;
@@ -211,11 +210,11 @@ bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT],
 void upgrade_click(int mx, int my)
 {
     int row, k;
-    if (!upgrade_cell_at(mx, my, screen_width, screen_height, owned_tools, &row, &k))
+    if (!upgrade_cell_at(mx, my, screen_width, screen_height, game().tools.owned, &row, &k))
         return;
-    int level = tech_level[row];
-    if (level < k && k < TECH_LEVELS && k <= level + upgrade_credits) {
-        upgrade_credits -= k - level;
+    int level = game().tools.tech[row];
+    if (level < k && k < TECH_LEVELS && k <= level + game().tools.credits) {
+        game().tools.credits -= k - level;
         upgrade(row, k);
         play("upgrade.ogg");
         char text[128];
@@ -227,12 +226,12 @@ void upgrade_click(int mx, int my)
 
 void click()
 {
-    switch (game_mode) {
+    switch (game().mode) {
     case MODE_ROAM:
     case MODE_WAKE_UP:
-        if (holding_pail)
+        if (game().sauna.holding_pail)
             return;
-        if (held_item >= 0)
+        if (game().work.held_item >= 0)
             place_on_tray();
         else
             use_tool();
@@ -246,22 +245,22 @@ void click()
         break;
     case MODE_AMIGA_GUY:
         play("gibberish.ogg");
-        game_mode = MODE_UPGRADES;
+        game().mode = MODE_UPGRADES;
         SDL_ShowCursor(1);
         break;
     case MODE_ES_SHOP:
-        if (!owned_tools[TOOL_ES] && byte_money > 1) {
+        if (!game().tools.owned[TOOL_ES] && game().work.money > 1) {
             play("cashregister.ogg");
-            owned_tools[TOOL_ES] = true;
-            toolbar_trigger = true;
-            byte_money -= 2;
+            game().tools.owned[TOOL_ES] = true;
+            game().overlay.toolbar_trigger = true;
+            game().work.money -= 2;
         }
         break;
     case MODE_BATTERY_SHOP:
-        if (energy < 100 && byte_money > 0) {
+        if (game().tools.energy < 100 && game().work.money > 0) {
             play("cashregister.ogg");
-            byte_money -= 1;
-            energy = std::min(100.0, energy + 20);
+            game().work.money -= 1;
+            game().tools.energy = std::min(100.0, game().tools.energy + 20);
         }
         break;
     case MODE_UPGRADES: {
@@ -277,31 +276,31 @@ void click()
         sauna_click();
         break;
     default:
-        NOXA_CHECK(game_mode >= 0 && game_mode <= 10);
+        NOXA_CHECK(game().mode >= 0 && game().mode <= 10);
     }
 }
 
 void shine_flashlight(double p)
 {
-    energy -= p * upgrade_value(UPGRADE_BEAM_COST);
+    game().tools.energy -= p * upgrade_value(UPGRADE_BEAM_COST);
     // An empty battery gives no light: a light of brightness 0 has no reach
     // and can not be filed in a world.
-    if (energy <= 0) {
-        energy = 0;
+    if (game().tools.energy <= 0) {
+        game().tools.energy = 0;
         return;
     }
-    place_tool_light({0.4f, 0.4f, 0.4f, 1}, std::min(1.0, energy));
+    place_tool_light({0.4f, 0.4f, 0.4f, 1}, std::min(1.0, game().tools.energy));
     double reach = flashlight_reach();
     Camera beam;
-    beam.orientation = view_model.m_orientation;
-    beam.pos = view_model.m_pos;
+    beam.orientation = game().objects.view_model.m_orientation;
+    beam.pos = game().objects.view_model.m_pos;
     beam.update_frustum(0.15, 0.15, reach);
     std::unordered_set<Object*> seen;
     {
         ViewModelAside aside;
-        current_world->visible_objects(beam, seen);
+        game().world->visible_objects(beam, seen);
         Object* hit = nullptr;
-        probe(view_model.m_orientation.forward, reach, &hit);
+        probe(game().objects.view_model.m_orientation.forward, reach, &hit);
         if (hit)
             seen.insert(hit);
     }
@@ -310,12 +309,12 @@ void shine_flashlight(double p)
     // The twentieth sleeper ends the job in the middle of the sweep; the rest
     // of the sweep must not count towards the next job.
     for (Sleeper& s : sleepers)
-        if (game_mode == MODE_WAKE_UP && seen.count(&s.obj) && frand() < p && !s.awake)
+        if (game().mode == MODE_WAKE_UP && seen.count(&s.obj) && frand() < p && !s.awake)
             wake_sleeper(s);
     for (Desk& d : desks)
         if ((seen.count(&d.machine) || seen.count(&d.speaker) || seen.count(&d.person)) && frand() < p)
             desk_switch_off(d, true);
-    for (Walker& w : walkers)
+    for (Walker& w : game().visitors.walkers)
         if (seen.count(&w.obj) && frand() < p)
             greet_walker(w);
 }
@@ -324,7 +323,7 @@ double flashlight_reach()
 {
     double r = upgrade_value(UPGRADE_BEAM_REACH);
     ViewModelAside aside;
-    const Orientation& o = view_model.m_orientation;
+    const Orientation& o = game().objects.view_model.m_orientation;
     double m = probe(o.forward, r);
     for (int i = 0; i < 8; i++) {
         double a = i * M_PI / 4;
@@ -335,50 +334,50 @@ double flashlight_reach()
 
 void release_beam()
 {
-    if (beam_on && current_tool == TOOL_FLASHLIGHT) {
+    if (game().tools.beam_on && game().tools.current == TOOL_FLASHLIGHT) {
         play("flashlightoff.ogg");
         shine_flashlight(0.2);
-        tool_light.set_world(nullptr);
+        game().objects.tool_light.set_world(nullptr);
     }
-    beam_on = false;
+    game().tools.beam_on = false;
 }
 
 void upgrade(int row, int level)
 {
     NOXA_CHECK(level > 0 && level < TECH_LEVELS);
-    tech_level[row] = level;
+    game().tools.tech[row] = level;
 }
 
 void reset_cheat()
 {
-    cheat_matched = 0;
+    game().tools.cheat_matched = 0;
 }
 
 void cheat_key(int key)
 {
-    if (cheat_matched < 5 && key == CHEAT[cheat_matched])
-        cheat_matched++;
-    if (cheat_matched < 5)
+    if (game().tools.cheat_matched < 5 && key == CHEAT[game().tools.cheat_matched])
+        game().tools.cheat_matched++;
+    if (game().tools.cheat_matched < 5)
         return;
-    cheat_matched = 0;
+    game().tools.cheat_matched = 0;
     for (int i = 0; i < NEED_COUNT; i++)
-        needs[i] = 100;
-    energy = 100;
-    byte_money += 10;
-    for (bool& owned : owned_tools)
+        game().needs.value[i] = 100;
+    game().tools.energy = 100;
+    game().work.money += 10;
+    for (bool& owned : game().tools.owned)
         owned = true;
     show_message("You cheater!");
 }
 
 void fade_gun_flash(double dt)
 {
-    if (gun_flash <= 0)
+    if (game().tools.gun_flash <= 0)
         return;
-    gun_flash -= dt;
-    if (gun_flash <= 0) {
-        bolt_points.clear();
-        tool_light.set_world(nullptr);
+    game().tools.gun_flash -= dt;
+    if (game().tools.gun_flash <= 0) {
+        game().objects.bolt_points.clear();
+        game().objects.tool_light.set_world(nullptr);
     } else {
-        tool_light.set_brightness(gun_flash);
+        game().objects.tool_light.set_brightness(game().tools.gun_flash);
     }
 }

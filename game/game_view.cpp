@@ -30,8 +30,8 @@ BotTarget target(const vec3& p, int kind)
 void see_sleepers(std::vector<BotTarget>* out)
 {
     out->clear();
-    vec3 eye = player.m_pos + eye_offset;
-    bool looking = current_world == &arena_world && game_mode == MODE_WAKE_UP;
+    vec3 eye = game().player.m_pos + eye_offset;
+    bool looking = game().world == &arena_world && game().mode == MODE_WAKE_UP;
     std::optional<ViewModelAside> aside;
     if (looking)
         aside.emplace();
@@ -44,7 +44,7 @@ void see_sleepers(std::vector<BotTarget>* out)
         if (looking && dist < 520 && dist > 1) {
             double t = dist;
             Object* hit = nullptr;
-            bool blocked = current_world->raytrace(eye, d * float(1 / dist), &t, nullptr, &hit);
+            bool blocked = game().world->raytrace(eye, d * float(1 / dist), &t, nullptr, &hit);
             seen = !blocked || hit == &s.obj || t > dist - 4;
         }
         out->push_back(target(s.obj.m_pos, seen));
@@ -58,24 +58,29 @@ const char* world_name(const World* w)
 
 }  // namespace
 
+bool game_running()
+{
+    return has_game() && game().running;
+}
+
 std::string report_state()
 {
-    if (!current_world)
+    if (!has_game())
         return "-";
     char text[256];
     std::snprintf(text, sizeof text, "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d",
-                  player.m_pos.x, player.m_pos.y, player.m_pos.z, world_name(current_world), game_mode,
-                  player.m_on_ground ? 1 : 0, current_level, compo_timer, current_tool);
+                  game().player.m_pos.x, game().player.m_pos.y, game().player.m_pos.z, world_name(game().world), game().mode,
+                  game().player.m_on_ground ? 1 : 0, game().level.index, game().level.timer, game().tools.current);
     return text;
 }
 
 bool pilot_view(PilotView* out)
 {
-    if (!in_game || paused || game_mode == MODE_UPGRADES)
+    if (!game_running() || game().overlay.paused || game().mode == MODE_UPGRADES)
         return false;
-    Orientation o = look_orientation(look_yaw, 0);
-    out->x = player.m_pos.x;
-    out->z = player.m_pos.z;
+    Orientation o = look_orientation(game().view.yaw, 0);
+    out->x = game().player.m_pos.x;
+    out->z = game().player.m_pos.z;
     out->forward_x = o.forward.x;
     out->forward_z = o.forward.z;
     out->right_x = o.right.x;
@@ -87,56 +92,56 @@ bool pilot_view(PilotView* out)
 
 bool bot_view(BotView* out)
 {
-    if (!in_game || paused || quit_requested)
+    if (!game_running() || game().overlay.paused || game().quit_requested)
         return false;
     BotView& v = *out;
-    v.x = player.m_pos.x;
-    v.y = player.m_pos.y;
-    v.z = player.m_pos.z;
-    v.yaw = look_yaw;
-    v.pitch = look_pitch;
-    v.on_ground = player.m_on_ground;
-    v.world = current_world == &arena_world ? 1 : current_world == &sauna_world ? 2 : 0;
-    v.mode = game_mode;
-    v.tool = current_tool;
+    v.x = game().player.m_pos.x;
+    v.y = game().player.m_pos.y;
+    v.z = game().player.m_pos.z;
+    v.yaw = game().view.yaw;
+    v.pitch = game().view.pitch;
+    v.on_ground = game().player.m_on_ground;
+    v.world = game().world == &arena_world ? 1 : game().world == &sauna_world ? 2 : 0;
+    v.mode = game().mode;
+    v.tool = game().tools.current;
     for (int i = 0; i < TOOL_COUNT; i++)
-        v.owned[i] = owned_tools[i];
-    v.money = byte_money;
+        v.owned[i] = game().tools.owned[i];
+    v.money = game().work.money;
     for (int i = 0; i < NEED_COUNT; i++)
-        v.needs[i] = needs[i];
-    v.motivation = motivation;
-    v.timer = compo_timer;
-    v.level = current_level;
-    v.compo = compos[current_level].name;
-    v.lights = compos[current_level].lights;
-    v.energy = energy;
-    v.gun_recharge = gun_recharge;
-    v.radio_setup = radio_setup;
-    v.megaphone_cooloff = megaphone_cooloff;
-    v.radio_playing = radio_music.playing();
-    v.credits = upgrade_credits;
+        v.needs[i] = game().needs.value[i];
+    v.motivation = game().needs.motivation;
+    v.timer = game().level.timer;
+    v.level = game().level.index;
+    v.compo = compos[game().level.index].name;
+    v.lights = compos[game().level.index].lights;
+    v.energy = game().tools.energy;
+    v.gun_recharge = game().tools.gun_recharge;
+    v.radio_setup = game().tools.radio_setup;
+    v.megaphone_cooloff = game().tools.megaphone_cooloff;
+    v.radio_playing = game().media.radio_music.playing();
+    v.credits = game().tools.credits;
     for (int i = 0; i < UPGRADE_ROWS; i++)
-        v.tech[i] = tech_level[i];
-    v.held_item = held_item;
+        v.tech[i] = game().tools.tech[i];
+    v.held_item = game().work.held_item;
     for (int i = 0; i < 4; i++) {
-        v.order[i] = order[i];
-        v.placed[i] = order_objects[i].world() != nullptr;
+        v.order[i] = game().work.order[i];
+        v.placed[i] = game().objects.order_objects[i].world() != nullptr;
     }
-    v.tray_x = order_objects[0].m_pos.x;
-    v.tray_y = order_objects[0].m_pos.y;
-    v.tray_z = order_objects[0].m_pos.z;
-    v.orders_done = orders_done;
-    v.sleepers_left = sleepers_left;
-    v.holding_pail = holding_pail;
-    v.pail_down = pail.world() != nullptr;
-    v.pail_x = pail.m_pos.x;
-    v.pail_y = pail.m_pos.y;
-    v.pail_z = pail.m_pos.z;
-    v.stove_x = stove.m_pos.x;
-    v.stove_y = stove.m_pos.y;
-    v.stove_z = stove.m_pos.z;
-    v.pail_water = pail_water;
-    v.heat = heat;
+    v.tray_x = game().objects.order_objects[0].m_pos.x;
+    v.tray_y = game().objects.order_objects[0].m_pos.y;
+    v.tray_z = game().objects.order_objects[0].m_pos.z;
+    v.orders_done = game().work.orders_done;
+    v.sleepers_left = game().work.sleepers_left;
+    v.holding_pail = game().sauna.holding_pail;
+    v.pail_down = game().objects.pail.world() != nullptr;
+    v.pail_x = game().objects.pail.m_pos.x;
+    v.pail_y = game().objects.pail.m_pos.y;
+    v.pail_z = game().objects.pail.m_pos.z;
+    v.stove_x = game().objects.stove.m_pos.x;
+    v.stove_y = game().objects.stove.m_pos.y;
+    v.stove_z = game().objects.stove.m_pos.z;
+    v.pail_water = game().sauna.pail_water;
+    v.heat = game().sauna.heat;
     if (!oldskool_desks.empty()) {
         v.amiga_x = oldskool_desks.front().person.m_pos.x;
         v.amiga_z = oldskool_desks.front().person.m_pos.z;

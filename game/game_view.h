@@ -12,6 +12,9 @@
 // scripted player steer by the same rate.
 const double LOOK_RADIANS_PER_PIXEL = 0.005;
 
+// True between a game's set-up and its clean-up.
+bool game_running();
+
 // The text printed for a script's "report" command: the player's position,
 // world, mode, level, timer and tool; "-" before the first game.
 std::string report_state();

@@ -42,7 +42,7 @@ void animate_desk(Desk& d, uint32_t ticks)
 void desk_switch_off(Desk& desk, bool by_player)
 {
     desk.music.stop();
-    if (!compos[current_level].lights && !by_player && frand() < 0.5)
+    if (!compos[game().level.index].lights && !by_player && frand() < 0.5)
         return;
     if (desk.machine.m_lit && desk.machine.m_model) {
         double dist, pan;
@@ -95,7 +95,7 @@ void desk_step(double dt)
             positional(d.pos, &dist, &pan);
             dist = std::max(dist, 1.0);
             d.music.set_pan(pan);
-            d.music.set_volume((current_world == &arena_world ? 50 : 10) / dist);
+            d.music.set_volume((game().world == &arena_world ? 50 : 10) / dist);
             double bounce = 2 * std::fabs(std::sin((ticks + uint32_t(d.kind)) / 100.0));
             d.speaker.set_position(d.pos + vec3{0, float(13 + bounce), 0});
         }
@@ -105,28 +105,28 @@ void desk_step(double dt)
 void ring_step(double dt)
 {
     uint32_t ticks = get_ticks();
-    if (current_world == &outer_world) {
+    if (game().world == &outer_world) {
         for (Desk& d : ring_desks)
             animate_desk(d, ticks);
         for (Desk& d : oldskool_desks)
             animate_desk(d, ticks);
     }
-    if (current_world == &sauna_world && frand() < 10 * dt) {
+    if (game().world == &sauna_world && frand() < 10 * dt) {
         double a = frand(), b = frand(), c = frand();
         float g = float(0.4 + 0.3 * c);
         add_particle(to_vec3(layout::STOVE_SMOKE), {float((b - 0.5) * 10), 0, float((a - 0.5) * 10)}, g, g, g, 0.1f);
     }
-    if (current_world == &outer_world) {
+    if (game().world == &outer_world) {
         if (frand() < 10 * dt) {
             double a = frand(), b = frand(), c = frand();
             add_particle(to_vec3(layout::GRILL_SMOKE), {float((c - 0.5) * 10), float(b * 10), float((a - 0.5) * 10)},
                          0, 0, 0, 0.1f);
         }
         double t = ticks / 500.0;
-        security_guy.set_time(t);
-        standing_person[0].set_time(t);
-        standing_person[1].set_time(t);
-        penguin.set_time(t);
+        game().objects.security_guy.set_time(t);
+        game().objects.standing_person[0].set_time(t);
+        game().objects.standing_person[1].set_time(t);
+        game().objects.penguin.set_time(t);
     }
 }
 
@@ -135,7 +135,7 @@ void ring_step(double dt)
 void sleeper_step(double dt)
 {
     for (Sleeper& s : sleepers) {
-        if (compo_timer > SWITCH_OFF_TIME && !s.obj.world() && frand() < dt / 1000) {
+        if (game().level.timer > SWITCH_OFF_TIME && !s.obj.world() && frand() < dt / 1000) {
             s.awake = false;
             s.obj.set_time(0);
             s.obj.set_world(s.world);
@@ -155,8 +155,8 @@ void sleeper_step(double dt)
 void create_walkers()
 {
     for (int i = 0; i < 100; i++) {
-        walkers.emplace_back();
-        Walker& w = walkers.back();
+        game().visitors.walkers.emplace_back();
+        Walker& w = game().visitors.walkers.back();
         int e = next_rand() % layout::WALKER_EDGE_COUNT;
         int a = layout::WALKER_EDGES[e][0], b = layout::WALKER_EDGES[e][1];
         if (!(frand() < 0.5))
@@ -185,7 +185,7 @@ void create_walkers()
 
 void move_walkers(double dt)
 {
-    for (Walker& w : walkers) {
+    for (Walker& w : game().visitors.walkers) {
         double len = std::sqrt(length_sq(w.to - w.from));
         w.progress += dt * w.speed;
         if (w.progress > len) {
@@ -222,12 +222,12 @@ void greet_walker(Walker& walker)
 
 void add_particle(const vec3& pos, const vec3& velocity, float r, float g, float b, float alpha)
 {
-    particles.push_back(Particle{pos, velocity, r, g, b, alpha, 1.0});
+    game().visitors.particles.push_back(Particle{pos, velocity, r, g, b, alpha, 1.0});
 }
 
 void particle_step(double dt)
 {
-    for (auto it = particles.begin(); it != particles.end();) {
+    for (auto it = game().visitors.particles.begin(); it != game().visitors.particles.end();) {
         Particle& p = *it;
         p.life -= 0.5 * dt;
         p.pos.x += float(p.velocity.x * dt);
@@ -235,7 +235,7 @@ void particle_step(double dt)
         p.pos.y += float(p.velocity.y * dt);
         p.velocity.y += float(5 * dt);
         if (p.life < 0)
-            it = particles.erase(it);
+            it = game().visitors.particles.erase(it);
         else
             ++it;
     }

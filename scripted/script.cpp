@@ -596,7 +596,7 @@ void after_frame()
         measure_pending = false;
         measuring = true;
     }
-    if (in_game && game_phase != GAME_OVER) {
+    if (game_running() && game_phase != GAME_OVER) {
         game_last = {frame_number(), now, std::clock()};
         if (game_phase == GAME_NOT_YET)
             game_first = game_last;

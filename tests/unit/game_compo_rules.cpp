@@ -88,9 +88,9 @@ protected:
 
     void TearDown() override
     {
-        compo_music.stop();
-        radio_music.stop();
-        screen_video.stop();
+        game().media.compo_music.stop();
+        game().media.radio_music.stop();
+        game().media.screen_video.stop();
         desks.clear();
         ring_desks.clear();
         clear_sounds();
@@ -101,14 +101,14 @@ protected:
     // for the next step.
     std::string step(double dt)
     {
-        message_timer = 0;
+        game().overlay.message_timer = 0;
         clear_sounds();
         CapturedStdout captured;
         compo_step(dt);
         std::string out = captured.text();
         std::string what;
-        if (message_timer == 5)
-            what += message;
+        if (game().overlay.message_timer == 5)
+            what += game().overlay.message;
         std::string sounds = sounds_played();
         if (!sounds.empty())
             what += (what.empty() ? "" : " + ") + sounds;
@@ -123,10 +123,10 @@ protected:
         desks.clear();
         for (const DeskSpec& spec : hall)
             add_desk(desks, spec);
-        needs[NEED_SUCCESS] = success;
-        compo_timer = 20.05;
+        game().needs.value[NEED_SUCCESS] = success;
+        game().level.timer = 20.05;
         compo_step(0.1);
-        return needs[NEED_SUCCESS];
+        return game().needs.value[NEED_SUCCESS];
     }
 };
 
@@ -163,7 +163,7 @@ TEST_F(CompoRules, LightsCountOnlyWhereTheCompoWantsThem)
 {
     for (int level = 0; level < LEVELS; level++) {
         SCOPED_TRACE(COMPOS[level].name);
-        current_level = level;
+        game().level.index = level;
         // Two desks fully on: 10 for the speakers, 1.2 for screens and lamps.
         EXPECT_NEAR(score(50, {ALL_ON, ALL_ON}), COMPOS[level].lights ? 58.8 : 60, 1e-9);
         EXPECT_EQ(compos[level].lights, COMPOS[level].lights);
@@ -187,19 +187,19 @@ TEST_F(CompoRules, CompoStartPlaysTheCompoAndStopsTheRadio)
         int r = next_rand() % 2;
         seen[r] = true;
         seed_rand(seed);
-        radio_music.play("noxa.ogg", false, 1);
-        video_clock = 5;
-        compo_timer = 20.05;
+        game().media.radio_music.play("noxa.ogg", false, 1);
+        game().level.video_clock = 5;
+        game().level.timer = 20.05;
         CapturedStdout captured;
         compo_step(0.1);
         std::string out = captured.text();
         EXPECT_EQ(out, r == 0 ? "Playing demo.ogg\nPlaying demo.ogv\ncalc score\n"
                               : "Playing kade.ogg\nPlaying kade.ogv\ncalc score\n");
-        EXPECT_FALSE(radio_music.playing());
-        EXPECT_TRUE(compo_music.playing());
-        EXPECT_TRUE(screen_video.playing());
-        EXPECT_DOUBLE_EQ(video_clock, 1.0 / 24);
-        EXPECT_NEAR(compo_timer, 19.95, 1e-9);
+        EXPECT_FALSE(game().media.radio_music.playing());
+        EXPECT_TRUE(game().media.compo_music.playing());
+        EXPECT_TRUE(game().media.screen_video.playing());
+        EXPECT_DOUBLE_EQ(game().level.video_clock, 1.0 / 24);
+        EXPECT_NEAR(game().level.timer, 19.95, 1e-9);
     }
     EXPECT_TRUE(seen[0] && seen[1]);
 }
@@ -220,13 +220,13 @@ TEST_F(CompoRules, EachMilestoneOnceAtItsCrossing)
     for (const Mark& m : marks) {
         SCOPED_TRACE(testing::Message() << "mark " << m.at);
         // A frame that straddles the mark.
-        compo_timer = m.at + 0.01;
+        game().level.timer = m.at + 0.01;
         EXPECT_EQ(step(0.02), m.fires);
         EXPECT_EQ(step(0.02), "");
         // Frames that land on the mark: it fires in the frame that leaves it.
-        compo_timer = m.at + 0.5;
+        game().level.timer = m.at + 0.5;
         EXPECT_EQ(step(0.5), "");
-        EXPECT_EQ(compo_timer, m.at);
+        EXPECT_EQ(game().level.timer, m.at);
         EXPECT_EQ(step(0.5), m.fires);
         EXPECT_EQ(step(0.5), "");
     }
@@ -234,7 +234,7 @@ TEST_F(CompoRules, EachMilestoneOnceAtItsCrossing)
 
 TEST_F(CompoRules, OneFrameOverTwoMarksFiresTheFirst)
 {
-    compo_timer = 21;
+    game().level.timer = 21;
     EXPECT_EQ(step(12), "calc score");
     EXPECT_EQ(step(1), "");   // 10 is behind already
 }
@@ -244,7 +244,7 @@ TEST_F(CompoRules, AWholeLevelFiresEveryMilestoneOnce)
     const double frames[] = {0.1, 0.033, 0.0999, 0.05, 0.017};
     std::string log;
     int calc = 0;
-    for (int i = 0; current_level == 0 && !quit_requested && i < 100000; i++) {
+    for (int i = 0; game().level.index == 0 && !game().quit_requested && i < 100000; i++) {
         std::string what = step(frames[i % 5]);
         if (what == "calc score")
             calc++;
@@ -255,16 +255,16 @@ TEST_F(CompoRules, AWholeLevelFiresEveryMilestoneOnce)
     EXPECT_EQ(log, std::string(FIVE_MINUTES_LIGHTS) +
                        "\n1 minute left! + ringring.ogg\nlapi.ogg\n"
                        "Level 2/11: Fast music compo starts in 10 minutes\n");
-    EXPECT_EQ(compo_timer, 620);
-    EXPECT_EQ(upgrade_credits, 2);
+    EXPECT_EQ(game().level.timer, 620);
+    EXPECT_EQ(game().tools.credits, 2);
 }
 
 TEST_F(CompoRules, FiveMinuteMessagePerCompo)
 {
     for (int level = 0; level < LEVELS; level++) {
         SCOPED_TRACE(COMPOS[level].name);
-        current_level = level;
-        compo_timer = 320.05;
+        game().level.index = level;
+        game().level.timer = 320.05;
         EXPECT_EQ(step(0.1), COMPOS[level].lights ? FIVE_MINUTES_LIGHTS : FIVE_MINUTES_AUDIO);
     }
 }
@@ -279,11 +279,11 @@ TEST_F(CompoRules, ApplauseNeedsAStar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.motivation);
-        motivation = c.motivation;
-        compo_timer = 10.05;
+        game().needs.motivation = c.motivation;
+        game().level.timer = 10.05;
         EXPECT_EQ(step(0.1), c.sound);
         std::vector<PlayingSound> played;
-        compo_timer = 10.05;
+        game().level.timer = 10.05;
         clear_sounds();
         compo_step(0.1);
         played = started_sounds();
@@ -307,40 +307,40 @@ TEST_F(CompoRules, SkipTargetsAndDecay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         reset_game_state();
-        gun_recharge = 1;
-        compo_timer = c.from;
+        game().tools.gun_recharge = 1;
+        game().level.timer = c.from;
         skip_ahead();
         double skipped = c.from - c.to;
-        EXPECT_EQ(compo_timer, c.to);
-        EXPECT_NEAR(needs[NEED_BLADDER], 100 - 0.1 * skipped, 1e-9);
-        EXPECT_NEAR(needs[NEED_SLEEP], 100 - 0.05 * skipped, 1e-9);
-        EXPECT_NEAR(needs[NEED_HYGIENE], 100 - 0.03 * skipped, 1e-9);
-        EXPECT_EQ(needs[NEED_SUCCESS], 100);
-        EXPECT_NEAR(gun_recharge, std::max(0.0, 1 - skipped / 20), 1e-9);
+        EXPECT_EQ(game().level.timer, c.to);
+        EXPECT_NEAR(game().needs.value[NEED_BLADDER], 100 - 0.1 * skipped, 1e-9);
+        EXPECT_NEAR(game().needs.value[NEED_SLEEP], 100 - 0.05 * skipped, 1e-9);
+        EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 100 - 0.03 * skipped, 1e-9);
+        EXPECT_EQ(game().needs.value[NEED_SUCCESS], 100);
+        EXPECT_NEAR(game().tools.gun_recharge, std::max(0.0, 1 - skipped / 20), 1e-9);
     }
 }
 
 TEST_F(CompoRules, ThreePressesOfPReachTheCompo)
 {
     handle_event(key_down(SDLK_p));
-    EXPECT_EQ(compo_timer, 320);
+    EXPECT_EQ(game().level.timer, 320);
     EXPECT_EQ(step(0.02), FIVE_MINUTES_LIGHTS);
     handle_event(key_down(SDLK_p));
-    EXPECT_EQ(compo_timer, 80);
+    EXPECT_EQ(game().level.timer, 80);
     EXPECT_EQ(step(0.02), "1 minute left! + ringring.ogg");
     handle_event(key_down(SDLK_p));
-    EXPECT_EQ(compo_timer, 20);
+    EXPECT_EQ(game().level.timer, 20);
     EXPECT_EQ(step(0.02), "calc score");
-    double left = compo_timer;
+    double left = game().level.timer;
     handle_event(key_down(SDLK_p));
-    EXPECT_EQ(compo_timer, left);
+    EXPECT_EQ(game().level.timer, left);
     // Every skipped second decays the needs; the frames in between do not.
-    EXPECT_NEAR(needs[NEED_BLADDER], 100 - 0.1 * (300 + 239.98 + 59.98), 1e-9);
+    EXPECT_NEAR(game().needs.value[NEED_BLADDER], 100 - 0.1 * (300 + 239.98 + 59.98), 1e-9);
 
-    paused = true;
-    compo_timer = 500;
+    game().overlay.paused = true;
+    game().level.timer = 500;
     handle_event(key_down(SDLK_p));
-    EXPECT_EQ(compo_timer, 500);
+    EXPECT_EQ(game().level.timer, 500);
 }
 
 // ---- level and game end ----
@@ -349,18 +349,18 @@ TEST_F(CompoRules, NextLevelMessages)
 {
     for (int level = 0; level + 1 < LEVELS; level++) {
         SCOPED_TRACE(COMPOS[level].name);
-        current_level = level;
-        upgrade_credits = 3;
-        motivation = 26;
-        compo_timer = 0.05;
+        game().level.index = level;
+        game().tools.credits = 3;
+        game().needs.motivation = 26;
+        game().level.timer = 0.05;
         char text[128];
         std::snprintf(text, sizeof text, "Level %d/11: %s compo starts in 10 minutes", level + 2,
                       COMPOS[level + 1].name);
         EXPECT_EQ(step(0.1), text);
-        EXPECT_FALSE(quit_requested);
-        EXPECT_EQ(current_level, level + 1);
-        EXPECT_EQ(upgrade_credits, 4);
-        EXPECT_EQ(compo_timer, 620);
+        EXPECT_FALSE(game().quit_requested);
+        EXPECT_EQ(game().level.index, level + 1);
+        EXPECT_EQ(game().tools.credits, 4);
+        EXPECT_EQ(game().level.timer, 620);
         // The new level starts quietly.
         EXPECT_EQ(step(0.1), "");
     }
@@ -378,16 +378,16 @@ TEST_F(CompoRules, GameEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " motivation " << c.motivation);
         reset_game_state();
-        current_level = c.level;
-        motivation = c.motivation;
-        compo_timer = 0.05;
+        game().level.index = c.level;
+        game().needs.motivation = c.motivation;
+        game().level.timer = 0.05;
         std::string what = step(0.1);
-        EXPECT_EQ(quit_requested, c.ends);
-        EXPECT_EQ(current_level, c.ends ? c.level : c.level + 1);
-        EXPECT_EQ(upgrade_credits, c.ends ? 1 : 2);
+        EXPECT_EQ(game().quit_requested, c.ends);
+        EXPECT_EQ(game().level.index, c.ends ? c.level : c.level + 1);
+        EXPECT_EQ(game().tools.credits, c.ends ? 1 : 2);
         if (c.ends) {
             EXPECT_EQ(what, "");
-            EXPECT_NEAR(compo_timer, -0.05, 1e-9);
+            EXPECT_NEAR(game().level.timer, -0.05, 1e-9);
         }
     }
 }
@@ -400,14 +400,14 @@ TEST(CompoMarks, StarsAndTheSwitchOffWindow)
         {0, 0}, {25.9, 0}, {26, 1}, {51.9, 1}, {52, 2}, {77.9, 2}, {78, 3}, {100, 3},
     };
     for (const auto& c : star_cases) {
-        motivation = c.first;
+        game().needs.motivation = c.first;
         EXPECT_EQ(stars(), c.second) << "motivation " << c.first;
     }
     const std::pair<double, bool> window_cases[] = {
         {620, false}, {320, false}, {319.9, true}, {80, true}, {20.1, true}, {20, false}, {5, false},
     };
     for (const auto& c : window_cases) {
-        compo_timer = c.first;
+        game().level.timer = c.first;
         EXPECT_EQ(in_switch_off_window(), c.second) << "timer " << c.first;
     }
 }

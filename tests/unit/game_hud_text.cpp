@@ -41,11 +41,11 @@ TEST(GameHudText, WhiteLabelsHaveADarkEdgeOverWhite)
     load_game_models();
     small_font.load("small.fnt");
     reset_game_state();
-    game_mode = MODE_SAUNA;
-    toolbar_slide = 0;
-    message_timer = 0;
-    compo_timer = 400;
-    paused = false;
+    game().mode = MODE_SAUNA;
+    game().overlay.toolbar_slide = 0;
+    game().overlay.message_timer = 0;
+    game().level.timer = 400;
+    game().overlay.paused = false;
     int width = screen_width, height = screen_height;
     int dark = dark_pixels_around_heat_label();
     screen_width = width;

@@ -62,49 +62,49 @@ TEST(GameRules, Regions)
 TEST(GameRules, NeedsDecayAndCoolDowns)
 {
     reset_game_state();
-    megaphone_cooloff = gun_recharge = radio_setup = 1;
-    heat = 50;
+    game().tools.megaphone_cooloff = game().tools.gun_recharge = game().tools.radio_setup = 1;
+    game().sauna.heat = 50;
     decay_needs(180);
-    EXPECT_NEAR(needs[NEED_BLADDER], 82, 1e-9);
-    EXPECT_NEAR(needs[NEED_SLEEP], 91, 1e-9);
-    EXPECT_NEAR(needs[NEED_HYGIENE], 94.6, 1e-9);
-    EXPECT_EQ(needs[NEED_SUCCESS], 100);
-    EXPECT_EQ(megaphone_cooloff, 0);     // 60 s
-    EXPECT_EQ(gun_recharge, 0);          // 20 s
-    EXPECT_NEAR(radio_setup, 0.4, 1e-9); // 180 of 300 s
-    EXPECT_EQ(heat, 0);                  // clamped from below
+    EXPECT_NEAR(game().needs.value[NEED_BLADDER], 82, 1e-9);
+    EXPECT_NEAR(game().needs.value[NEED_SLEEP], 91, 1e-9);
+    EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 94.6, 1e-9);
+    EXPECT_EQ(game().needs.value[NEED_SUCCESS], 100);
+    EXPECT_EQ(game().tools.megaphone_cooloff, 0);     // 60 s
+    EXPECT_EQ(game().tools.gun_recharge, 0);          // 20 s
+    EXPECT_NEAR(game().tools.radio_setup, 0.4, 1e-9); // 180 of 300 s
+    EXPECT_EQ(game().sauna.heat, 0);                  // clamped from below
     decay_needs(10000);
-    EXPECT_EQ(needs[NEED_BLADDER], 0);
+    EXPECT_EQ(game().needs.value[NEED_BLADDER], 0);
 }
 
 TEST(GameRules, SaunaHeatWashes)
 {
     reset_game_state();
-    needs[NEED_HYGIENE] = 50;
-    heat = 100;
+    game().needs.value[NEED_HYGIENE] = 50;
+    game().sauna.heat = 100;
     sauna_step(0.5);
-    EXPECT_NEAR(needs[NEED_HYGIENE], 60, 1e-9);
-    heat = 80;
+    EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 60, 1e-9);
+    game().sauna.heat = 80;
     sauna_step(1);
-    EXPECT_NEAR(needs[NEED_HYGIENE], 60, 1e-9);
+    EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 60, 1e-9);
 }
 
 TEST(GameRules, CheatSequenceAmidOtherKeys)
 {
     reset_game_state();
-    byte_money = 1;
-    energy = 3;
-    needs[NEED_SLEEP] = 5;
+    game().work.money = 1;
+    game().tools.energy = 3;
+    game().needs.value[NEED_SLEEP] = 5;
     for (int key : {SDLK_q, SDLK_a, SDLK_u, SDLK_b, SDLK_w, SDLK_e})
         cheat_key(key);
-    EXPECT_EQ(byte_money, 1);
+    EXPECT_EQ(game().work.money, 1);
     cheat_key(SDLK_x);
-    EXPECT_EQ(byte_money, 11);
-    EXPECT_EQ(energy, 100);
-    EXPECT_EQ(needs[NEED_SLEEP], 100);
-    for (bool owned : owned_tools)
+    EXPECT_EQ(game().work.money, 11);
+    EXPECT_EQ(game().tools.energy, 100);
+    EXPECT_EQ(game().needs.value[NEED_SLEEP], 100);
+    for (bool owned : game().tools.owned)
         EXPECT_TRUE(owned);
-    EXPECT_EQ(message, "You cheater!");
+    EXPECT_EQ(game().overlay.message, "You cheater!");
 }
 
 TEST(GameRules, UpgradeValues)
@@ -118,17 +118,17 @@ TEST(GameRules, UpgradeValues)
 
 TEST(GameRules, ParticlesRiseAndDie)
 {
-    particles.clear();
+    game().visitors.particles.clear();
     add_particle({0, 0, 0}, {0, 0, 0}, 1, 1, 1, 0.5f);
     for (int i = 0; i < 100; i++)
         particle_step(0.01);
-    ASSERT_EQ(particles.size(), 1u);
+    ASSERT_EQ(game().visitors.particles.size(), 1u);
     // vy grows by 5 per second; y gains the old vy each step: about 2.5 in 1 s.
-    EXPECT_NEAR(particles.front().pos.y, 2.475, 1e-3);
-    EXPECT_NEAR(particles.front().life, 0.5, 1e-9);
+    EXPECT_NEAR(game().visitors.particles.front().pos.y, 2.475, 1e-3);
+    EXPECT_NEAR(game().visitors.particles.front().life, 0.5, 1e-9);
     for (int i = 0; i < 101; i++)
         particle_step(0.01);
-    EXPECT_TRUE(particles.empty());
+    EXPECT_TRUE(game().visitors.particles.empty());
 }
 
 TEST(GameRules, CompoTimelineSkipsAndLevelChange)
@@ -137,41 +137,41 @@ TEST(GameRules, CompoTimelineSkipsAndLevelChange)
         GTEST_SKIP() << "no built pack";
     load_game_sounds();
     reset_game_state();
-    compo_timer = 500;
+    game().level.timer = 500;
     skip_ahead();
-    EXPECT_EQ(compo_timer, 320);
-    EXPECT_NEAR(needs[NEED_BLADDER], 82, 1e-9);
+    EXPECT_EQ(game().level.timer, 320);
+    EXPECT_NEAR(game().needs.value[NEED_BLADDER], 82, 1e-9);
     compo_step(0.02);
-    EXPECT_EQ(message, "Compo starts in 5 minutes. Time to kill all audio and lights!");
+    EXPECT_EQ(game().overlay.message, "Compo starts in 5 minutes. Time to kill all audio and lights!");
     skip_ahead();
-    EXPECT_EQ(compo_timer, 80);
+    EXPECT_EQ(game().level.timer, 80);
     compo_step(0.02);
-    EXPECT_EQ(message, "1 minute left!");
+    EXPECT_EQ(game().overlay.message, "1 minute left!");
 
     // The end of a level: one star goes on, fewer ends the game.
-    compo_timer = 0.01;
-    needs[NEED_SUCCESS] = needs[NEED_BLADDER] = needs[NEED_SLEEP] = needs[NEED_HYGIENE] = 26;
-    motivation = 26;
+    game().level.timer = 0.01;
+    game().needs.value[NEED_SUCCESS] = game().needs.value[NEED_BLADDER] = game().needs.value[NEED_SLEEP] = game().needs.value[NEED_HYGIENE] = 26;
+    game().needs.motivation = 26;
     compo_step(0.02);
-    EXPECT_FALSE(quit_requested);
-    EXPECT_EQ(current_level, 1);
-    EXPECT_EQ(compo_timer, 620);
-    EXPECT_EQ(upgrade_credits, 2);
-    EXPECT_EQ(message, "Level 2/11: Fast music compo starts in 10 minutes");
-    compo_timer = 0.01;
-    motivation = 25.9;
+    EXPECT_FALSE(game().quit_requested);
+    EXPECT_EQ(game().level.index, 1);
+    EXPECT_EQ(game().level.timer, 620);
+    EXPECT_EQ(game().tools.credits, 2);
+    EXPECT_EQ(game().overlay.message, "Level 2/11: Fast music compo starts in 10 minutes");
+    game().level.timer = 0.01;
+    game().needs.motivation = 25.9;
     compo_step(0.02);
-    EXPECT_TRUE(quit_requested);
+    EXPECT_TRUE(game().quit_requested);
 
     reset_game_state();
-    current_level = 10;
-    motivation = 100;
-    compo_timer = 0.01;
+    game().level.index = 10;
+    game().needs.motivation = 100;
+    game().level.timer = 0.01;
     compo_step(0.02);
-    EXPECT_TRUE(quit_requested);
+    EXPECT_TRUE(game().quit_requested);
 
     reset_game_state();
-    compo_timer = 15;
+    game().level.timer = 15;
     skip_ahead();
-    EXPECT_EQ(compo_timer, 15);   // nothing left to skip
+    EXPECT_EQ(game().level.timer, 15);   // nothing left to skip
 }

@@ -19,11 +19,11 @@ protected:
             GTEST_SKIP() << "no built pack";
         load_game_sounds();
         reset_game_state();
-        screen_video.stop();
-        saved_world = current_world;
+        game().media.screen_video.stop();
+        saved_world = game().world;
     }
 
-    void TearDown() override { current_world = saved_world; }
+    void TearDown() override { game().world = saved_world; }
 
     World* saved_world = nullptr;
 };
@@ -49,8 +49,8 @@ TEST_F(SceneViewRules, BigScreenCountsDownAndRemindsInTheLastFiveMinutes)
         {MUSIC, 0, "The compo is over."},
     };
     for (const Case& c : cases) {
-        current_level = c.level;
-        compo_timer = c.timer;
+        game().level.index = c.level;
+        game().level.timer = c.timer;
         SceneView v = scene_view();
         EXPECT_EQ(v.screen_text, c.text) << "level " << c.level << ", " << c.timer << " s";
         EXPECT_EQ(v.video_frame, nullptr);
@@ -62,17 +62,17 @@ TEST_F(SceneViewRules, BigScreenCountsDownAndRemindsInTheLastFiveMinutes)
 
 TEST_F(SceneViewRules, CameraAtTheEyeAndTheSkyOnlyOutdoors)
 {
-    player.set_position({10, 20, 30});
-    look_yaw = 0.5f;
-    look_pitch = -0.25f;
-    third_person = true;
-    zoomed = true;
+    game().player.set_position({10, 20, 30});
+    game().view.yaw = 0.5f;
+    game().view.pitch = -0.25f;
+    game().view.third_person = true;
+    game().tools.zoomed = true;
     const struct {
         World* world;
         bool sky;
     } cases[] = {{&outer_world, true}, {&arena_world, false}, {&sauna_world, false}};
     for (const auto& c : cases) {
-        current_world = c.world;
+        game().world = c.world;
         SceneView v = scene_view();
         EXPECT_EQ(v.world, c.world);
         EXPECT_EQ(v.sky, c.sky);
@@ -90,7 +90,7 @@ TEST_F(SceneViewRules, CameraAtTheEyeAndTheSkyOnlyOutdoors)
 
 TEST_F(SceneViewRules, BeamOnlyWithTheFlashlightHeldAndEnergyAndDimBelowOne)
 {
-    view_model.set_position({5, 6, 7});
+    game().objects.view_model.set_position({5, 6, 7});
     const struct {
         bool held;
         ToolIndex tool;
@@ -107,9 +107,9 @@ TEST_F(SceneViewRules, BeamOnlyWithTheFlashlightHeldAndEnergyAndDimBelowOne)
         {true, TOOL_ELECTRIC_GUN, 100, false, 0},
     };
     for (const auto& c : cases) {
-        beam_on = c.held;
-        current_tool = c.tool;
-        energy = c.energy;
+        game().tools.beam_on = c.held;
+        game().tools.current = c.tool;
+        game().tools.energy = c.energy;
         SceneView v = scene_view();
         SCOPED_TRACE(testing::Message() << "held " << c.held << ", tool " << c.tool << ", energy " << c.energy);
         EXPECT_EQ(v.beam, c.beam);
@@ -120,10 +120,10 @@ TEST_F(SceneViewRules, BeamOnlyWithTheFlashlightHeldAndEnergyAndDimBelowOne)
         EXPECT_TRUE(bool(v.beam_reach));
         // The holder leaves the world first and comes back last.
         ASSERT_EQ(v.shadowless.size(), 2u);
-        EXPECT_EQ(v.shadowless[0], &player);
-        EXPECT_EQ(v.shadowless[1], &view_model);
+        EXPECT_EQ(v.shadowless[0], &game().player);
+        EXPECT_EQ(v.shadowless[1], &game().objects.view_model);
     }
-    beam_on = false;
+    game().tools.beam_on = false;
 }
 
 }  // namespace

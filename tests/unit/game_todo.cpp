@@ -32,11 +32,11 @@ const int FAST_GRAPHICS = 2;   // a compo that wants darkness
 void quiet_state()
 {
     reset_game_state();
-    current_level = FAST_GRAPHICS;
-    compo_timer = 400;
-    task_burger = task_pizza = task_security = false;
-    upgrade_credits = 0;
-    for (double& n : needs)
+    game().level.index = FAST_GRAPHICS;
+    game().level.timer = 400;
+    game().work.task_burger = game().work.task_pizza = game().work.task_security = false;
+    game().tools.credits = 0;
+    for (double& n : game().needs.value)
         n = 100;
 }
 
@@ -56,61 +56,61 @@ TEST(GameTodo, EachEntryAtItsThreshold)
         std::vector<std::string> due;
     } cases[] = {
         {"quiet", [] {}, {}},
-        {"lights at 320", [] { compo_timer = 320; }, {}},
-        {"lights just under 320", [] { compo_timer = 319.99; }, {LIGHTS}},
-        {"lights at 80", [] { compo_timer = 80; }, {LIGHTS}},
-        {"lights and a minute just under 80", [] { compo_timer = 79.99; }, {LIGHTS, MINUTE}},
-        {"just over 20", [] { compo_timer = 20.01; }, {LIGHTS, MINUTE}},
-        {"at 20", [] { compo_timer = 20; }, {}},
-        {"compo over", [] { compo_timer = 5; }, {}},
+        {"lights at 320", [] { game().level.timer = 320; }, {}},
+        {"lights just under 320", [] { game().level.timer = 319.99; }, {LIGHTS}},
+        {"lights at 80", [] { game().level.timer = 80; }, {LIGHTS}},
+        {"lights and a minute just under 80", [] { game().level.timer = 79.99; }, {LIGHTS, MINUTE}},
+        {"just over 20", [] { game().level.timer = 20.01; }, {LIGHTS, MINUTE}},
+        {"at 20", [] { game().level.timer = 20; }, {}},
+        {"compo over", [] { game().level.timer = 5; }, {}},
         {"speakers just under 320",
          [] {
-             current_level = FAST_MUSIC;
-             compo_timer = 319.99;
+             game().level.index = FAST_MUSIC;
+             game().level.timer = 319.99;
          },
          {SPEAKERS}},
         {"speakers at 320",
          [] {
-             current_level = FAST_MUSIC;
-             compo_timer = 320;
+             game().level.index = FAST_MUSIC;
+             game().level.timer = 320;
          },
          {}},
         {"speakers and a minute",
          [] {
-             current_level = FAST_MUSIC;
-             compo_timer = 20.01;
+             game().level.index = FAST_MUSIC;
+             game().level.timer = 20.01;
          },
          {SPEAKERS, MINUTE}},
-        {"burger", [] { task_burger = true; }, {BURGER}},
-        {"pizza", [] { task_pizza = true; }, {PIZZA}},
-        {"security", [] { task_security = true; }, {SECURITY}},
-        {"one credit", [] { upgrade_credits = 1; }, {AMIGA}},
-        {"bladder at 10", [] { needs[NEED_BLADDER] = 10; }, {}},
-        {"bladder below 10", [] { needs[NEED_BLADDER] = 9.99; }, {BATHROOM}},
-        {"success at 10", [] { needs[NEED_SUCCESS] = 10; }, {}},
-        {"success below 10", [] { needs[NEED_SUCCESS] = 9.99; }, {SUCCESS}},
-        {"sleep at 10", [] { needs[NEED_SLEEP] = 10; }, {}},
-        {"sleep below 10", [] { needs[NEED_SLEEP] = 9.99; }, {TIRED}},
-        {"hygiene at 10", [] { needs[NEED_HYGIENE] = 10; }, {}},
-        {"hygiene below 10", [] { needs[NEED_HYGIENE] = 9.99; }, {SAUNA}},
-        {"skip hint in the first level", [] { current_level = 0; }, {SKIP}},
+        {"burger", [] { game().work.task_burger = true; }, {BURGER}},
+        {"pizza", [] { game().work.task_pizza = true; }, {PIZZA}},
+        {"security", [] { game().work.task_security = true; }, {SECURITY}},
+        {"one credit", [] { game().tools.credits = 1; }, {AMIGA}},
+        {"bladder at 10", [] { game().needs.value[NEED_BLADDER] = 10; }, {}},
+        {"bladder below 10", [] { game().needs.value[NEED_BLADDER] = 9.99; }, {BATHROOM}},
+        {"success at 10", [] { game().needs.value[NEED_SUCCESS] = 10; }, {}},
+        {"success below 10", [] { game().needs.value[NEED_SUCCESS] = 9.99; }, {SUCCESS}},
+        {"sleep at 10", [] { game().needs.value[NEED_SLEEP] = 10; }, {}},
+        {"sleep below 10", [] { game().needs.value[NEED_SLEEP] = 9.99; }, {TIRED}},
+        {"hygiene at 10", [] { game().needs.value[NEED_HYGIENE] = 10; }, {}},
+        {"hygiene below 10", [] { game().needs.value[NEED_HYGIENE] = 9.99; }, {SAUNA}},
+        {"skip hint in the first level", [] { game().level.index = 0; }, {SKIP}},
         {"skip hint just over 20",
          [] {
-             current_level = 0;
-             compo_timer = 20.01;
+             game().level.index = 0;
+             game().level.timer = 20.01;
          },
          {LIGHTS, MINUTE, SKIP}},
         {"no skip hint at 20",
          [] {
-             current_level = 0;
-             compo_timer = 20;
+             game().level.index = 0;
+             game().level.timer = 20;
          },
          {}},
         {"every job and need in the list's order",
          [] {
-             task_burger = task_pizza = task_security = true;
-             upgrade_credits = 2;
-             for (double& n : needs)
+             game().work.task_burger = game().work.task_pizza = game().work.task_security = true;
+             game().tools.credits = 2;
+             for (double& n : game().needs.value)
                  n = 0;
          },
          {BURGER, PIZZA, SECURITY, AMIGA, BATHROOM, SUCCESS, TIRED, SAUNA}},
@@ -125,9 +125,9 @@ TEST(GameTodo, EachEntryAtItsThreshold)
 TEST(GameTodo, AFewEntriesKeepTheirSpacing)
 {
     quiet_state();
-    compo_timer = 50;
-    needs[NEED_BLADDER] = 5;
-    task_pizza = true;
+    game().level.timer = 50;
+    game().needs.value[NEED_BLADDER] = 5;
+    game().work.task_pizza = true;
     std::vector<TodoLine> lines = layout_todo(todo_entries(), PAPER_PX);
     ASSERT_EQ(lines.size(), 4u);
     const char* texts[] = {LIGHTS, MINUTE, PIZZA, BATHROOM};
@@ -141,11 +141,11 @@ TEST(GameTodo, AFewEntriesKeepTheirSpacing)
 TEST(GameTodo, AFullListKeepsTheMostUrgentOnThePaper)
 {
     quiet_state();
-    current_level = 0;
-    compo_timer = 50;
-    task_burger = task_pizza = task_security = true;
-    upgrade_credits = 1;
-    for (double& n : needs)
+    game().level.index = 0;
+    game().level.timer = 50;
+    game().work.task_burger = game().work.task_pizza = game().work.task_security = true;
+    game().tools.credits = 1;
+    for (double& n : game().needs.value)
         n = 1;
     ASSERT_EQ(todo_entries().size(), 11u);
     std::vector<TodoLine> lines = layout_todo(todo_entries(), PAPER_PX);
@@ -169,14 +169,14 @@ TEST(GameTodo, EveryListStaysOnItsPaper)
             for (double timer : timers)
                 for (int mask = 0; mask < 256; mask++) {
                     quiet_state();
-                    current_level = level;
-                    compo_timer = timer;
-                    task_burger = mask & 1;
-                    task_pizza = mask & 2;
-                    task_security = mask & 4;
-                    upgrade_credits = (mask & 8) ? 1 : 0;
+                    game().level.index = level;
+                    game().level.timer = timer;
+                    game().work.task_burger = mask & 1;
+                    game().work.task_pizza = mask & 2;
+                    game().work.task_security = mask & 4;
+                    game().tools.credits = (mask & 8) ? 1 : 0;
                     for (int k = 0; k < NEED_COUNT; k++)
-                        needs[k] = (mask & (16 << k)) ? 0 : 100;
+                        game().needs.value[k] = (mask & (16 << k)) ? 0 : 100;
                     std::vector<TodoEntry> due = todo_entries();
                     std::vector<TodoLine> lines = layout_todo(due, paper);
                     SCOPED_TRACE(testing::Message() << "paper " << paper << " level " << level << " timer "

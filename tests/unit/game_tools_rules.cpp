@@ -60,18 +60,18 @@ protected:
         world.m_root.min = {-2000, -2000, -2000};
         world.m_root.max = {2000, 2000, 2000};
         fill_model(&world.m_root.model, {});
-        current_world = &world;
-        view_model.set_world(nullptr);
-        view_model.set_model(nullptr, nullptr, {0, 0, 0});
-        view_model.set_position({0, 0, 0});
-        view_model.set_orientation(WORLD_AXES);
-        view_model.set_world(&world);
-        player.set_position({0, -12, 0});
+        game().world = &world;
+        game().objects.view_model.set_world(nullptr);
+        game().objects.view_model.set_model(nullptr, nullptr, {0, 0, 0});
+        game().objects.view_model.set_position({0, 0, 0});
+        game().objects.view_model.set_orientation(WORLD_AXES);
+        game().objects.view_model.set_world(&world);
+        game().player.set_position({0, -12, 0});
         desks.clear();
-        walkers.clear();
+        game().visitors.walkers.clear();
         sleepers.clear();
-        particles.clear();
-        bolt_points.clear();
+        game().visitors.particles.clear();
+        game().objects.bolt_points.clear();
         clear_sounds();
         saved_width = screen_width;
         saved_height = screen_height;
@@ -79,17 +79,17 @@ protected:
 
     void TearDown() override
     {
-        radio_music.stop();
-        screen_video.stop();
-        tool_light.set_world(nullptr);
+        game().media.radio_music.stop();
+        game().media.screen_video.stop();
+        game().objects.tool_light.set_world(nullptr);
         // Without a model the view model is not filed in any leaf, so
         // remove_all_objects would leave it pointing at this world.
-        view_model.set_world(nullptr);
+        game().objects.view_model.set_world(nullptr);
         world.remove_all_objects();
         desks.clear();
-        particles.clear();
-        bolt_points.clear();
-        current_world = &outer_world;
+        game().visitors.particles.clear();
+        game().objects.bolt_points.clear();
+        game().world = &outer_world;
         clear_sounds();
         screen_width = saved_width;
         screen_height = saved_height;
@@ -128,16 +128,16 @@ TEST_F(ToolRules, EsStand)
         SCOPED_TRACE(testing::Message() << "owned " << c.owned << " money " << c.money);
         reset_game_state();
         clear_sounds();
-        game_mode = MODE_ES_SHOP;
-        owned_tools[TOOL_ES] = c.owned;
-        byte_money = c.money;
-        toolbar_trigger = false;
+        game().mode = MODE_ES_SHOP;
+        game().tools.owned[TOOL_ES] = c.owned;
+        game().work.money = c.money;
+        game().overlay.toolbar_trigger = false;
         click();
-        EXPECT_EQ(byte_money, c.sold ? c.money - 2 : c.money);
-        EXPECT_EQ(owned_tools[TOOL_ES], c.owned || c.sold);
-        EXPECT_EQ(toolbar_trigger, c.sold);
+        EXPECT_EQ(game().work.money, c.sold ? c.money - 2 : c.money);
+        EXPECT_EQ(game().tools.owned[TOOL_ES], c.owned || c.sold);
+        EXPECT_EQ(game().overlay.toolbar_trigger, c.sold);
         EXPECT_EQ(sounds_played(), c.sold ? "cashregister.ogg" : "");
-        EXPECT_EQ(current_tool, TOOL_FLASHLIGHT);   // bought, not drawn
+        EXPECT_EQ(game().tools.current, TOOL_FLASHLIGHT);   // bought, not drawn
     }
 }
 
@@ -160,12 +160,12 @@ TEST_F(ToolRules, BatteryStand)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "energy " << c.energy << " money " << c.money);
         clear_sounds();
-        game_mode = MODE_BATTERY_SHOP;
-        energy = c.energy;
-        byte_money = c.money;
+        game().mode = MODE_BATTERY_SHOP;
+        game().tools.energy = c.energy;
+        game().work.money = c.money;
         click();
-        EXPECT_DOUBLE_EQ(energy, c.energy_after);
-        EXPECT_EQ(byte_money, c.money_after);
+        EXPECT_DOUBLE_EQ(game().tools.energy, c.energy_after);
+        EXPECT_EQ(game().work.money, c.money_after);
         EXPECT_EQ(sounds_played(), c.money_after != c.money ? "cashregister.ogg" : "");
     }
 }
@@ -178,54 +178,54 @@ TEST_F(ToolRules, FlashlightDrainsByEfficiencyRow)
     for (int level = 0; level < TECH_LEVELS; level++) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         reset_game_state();
-        current_world = &world;
-        tech_level[1] = level;
+        game().world = &world;
+        game().tools.tech[1] = level;
         clear_sounds();
         click();
-        EXPECT_TRUE(beam_on);
-        EXPECT_NEAR(energy, 100 - 0.1 * efficiency[level], 1e-9);
-        EXPECT_EQ(tool_light.m_world, &world);
-        EXPECT_EQ(tool_light.m_brightness, 1);
-        EXPECT_FLOAT_EQ(tool_light.m_color.r, 0.4f);
-        EXPECT_FLOAT_EQ(tool_light.m_color.b, 0.4f);
+        EXPECT_TRUE(game().tools.beam_on);
+        EXPECT_NEAR(game().tools.energy, 100 - 0.1 * efficiency[level], 1e-9);
+        EXPECT_EQ(game().objects.tool_light.m_world, &world);
+        EXPECT_EQ(game().objects.tool_light.m_brightness, 1);
+        EXPECT_FLOAT_EQ(game().objects.tool_light.m_color.r, 0.4f);
+        EXPECT_FLOAT_EQ(game().objects.tool_light.m_color.b, 0.4f);
         // A held button: one frame of 0.1 s shines with p = 0.05.
         shine_flashlight(0.1 * 0.5);
-        EXPECT_NEAR(energy, 100 - 0.15 * efficiency[level], 1e-9);
+        EXPECT_NEAR(game().tools.energy, 100 - 0.15 * efficiency[level], 1e-9);
         handle_event(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
-        EXPECT_FALSE(beam_on);
-        EXPECT_NEAR(energy, 100 - 0.35 * efficiency[level], 1e-9);
-        EXPECT_EQ(tool_light.m_world, nullptr);
+        EXPECT_FALSE(game().tools.beam_on);
+        EXPECT_NEAR(game().tools.energy, 100 - 0.35 * efficiency[level], 1e-9);
+        EXPECT_EQ(game().objects.tool_light.m_world, nullptr);
         EXPECT_EQ(sounds_played(), "flashlighton.ogg flashlightoff.ogg");
     }
 }
 
 TEST_F(ToolRules, FlashlightBrightnessFollowsLowEnergy)
 {
-    energy = 0.3;
+    game().tools.energy = 0.3;
     click();
-    EXPECT_NEAR(energy, 0.2, 1e-12);
-    EXPECT_NEAR(tool_light.m_brightness, 0.2, 1e-12);
-    EXPECT_EQ(tool_light.m_world, &world);
+    EXPECT_NEAR(game().tools.energy, 0.2, 1e-12);
+    EXPECT_NEAR(game().objects.tool_light.m_brightness, 0.2, 1e-12);
+    EXPECT_EQ(game().objects.tool_light.m_world, &world);
 }
 
 TEST_F(ToolRules, FlashlightStopsAtEmptyBattery)
 {
     Desk& d = desk_at(-50);
-    energy = 0.05;
+    game().tools.energy = 0.05;
     click();
-    EXPECT_EQ(energy, 0);
-    EXPECT_EQ(tool_light.m_world, nullptr);
+    EXPECT_EQ(game().tools.energy, 0);
+    EXPECT_EQ(game().objects.tool_light.m_world, nullptr);
     EXPECT_TRUE(d.machine.m_lit);
     // Even a sure hit does nothing without energy.
     shine_flashlight(1);
-    EXPECT_EQ(energy, 0);
-    EXPECT_EQ(tool_light.m_world, nullptr);
+    EXPECT_EQ(game().tools.energy, 0);
+    EXPECT_EQ(game().objects.tool_light.m_world, nullptr);
     EXPECT_TRUE(d.machine.m_lit);
     // With energy the same beam switches the desk off.
-    energy = 100;
+    game().tools.energy = 100;
     shine_flashlight(1);
-    EXPECT_EQ(energy, 99);
-    EXPECT_EQ(tool_light.m_world, &world);
+    EXPECT_EQ(game().tools.energy, 99);
+    EXPECT_EQ(game().objects.tool_light.m_world, &world);
     EXPECT_FALSE(d.machine.m_lit);
     EXPECT_FALSE(d.lamp.m_lit);
 }
@@ -239,10 +239,10 @@ TEST_F(ToolRules, FlashlightReachesTenPastTheFarthestSurface)
     // Nothing in the beam: the distance row, 300 / 400 / 500.
     const double reach[TECH_LEVELS] = {300, 400, 500};
     for (int level = 0; level < TECH_LEVELS; level++) {
-        tech_level[0] = level;
+        game().tools.tech[0] = level;
         EXPECT_EQ(flashlight_reach(), reach[level]);
     }
-    EXPECT_EQ(view_model.world(), &world);
+    EXPECT_EQ(game().objects.view_model.world(), &world);
 }
 
 // ---- electric gun ----
@@ -252,79 +252,79 @@ TEST_F(ToolRules, GunBatteryLifeRow)
     const double cost[TECH_LEVELS] = {10, 8, 5};
     for (int level = 0; level < TECH_LEVELS; level++) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        tech_level[3] = level;
-        current_tool = TOOL_ELECTRIC_GUN;
-        gun_recharge = 0;
-        gun_flash = 0;
+        game().tools.tech[3] = level;
+        game().tools.current = TOOL_ELECTRIC_GUN;
+        game().tools.gun_recharge = 0;
+        game().tools.gun_flash = 0;
         clear_sounds();
-        energy = cost[level] - 0.5;
+        game().tools.energy = cost[level] - 0.5;
         click();
-        EXPECT_EQ(energy, cost[level] - 0.5);
-        EXPECT_EQ(gun_recharge, 0);
-        EXPECT_EQ(gun_flash, 0);
+        EXPECT_EQ(game().tools.energy, cost[level] - 0.5);
+        EXPECT_EQ(game().tools.gun_recharge, 0);
+        EXPECT_EQ(game().tools.gun_flash, 0);
         EXPECT_EQ(sounds_played(), "egempty.ogg");
 
         clear_sounds();
-        energy = cost[level];
+        game().tools.energy = cost[level];
         click();
-        EXPECT_EQ(energy, 0);
-        EXPECT_EQ(gun_recharge, 1);
-        EXPECT_EQ(gun_flash, 1);
+        EXPECT_EQ(game().tools.energy, 0);
+        EXPECT_EQ(game().tools.gun_recharge, 1);
+        EXPECT_EQ(game().tools.gun_flash, 1);
         EXPECT_EQ(sounds_played(), "electricgun.ogg");
     }
 }
 
 TEST_F(ToolRules, GunRefusedWhileRecharging)
 {
-    current_tool = TOOL_ELECTRIC_GUN;
-    gun_recharge = 0.001;
+    game().tools.current = TOOL_ELECTRIC_GUN;
+    game().tools.gun_recharge = 0.001;
     click();
-    EXPECT_EQ(energy, 100);
-    EXPECT_EQ(gun_flash, 0);
+    EXPECT_EQ(game().tools.energy, 100);
+    EXPECT_EQ(game().tools.gun_flash, 0);
     EXPECT_EQ(sounds_played(), "egempty.ogg");
 }
 
 TEST_F(ToolRules, GunFiresAfterABattery)
 {
-    owned_tools[TOOL_ELECTRIC_GUN] = true;
-    current_tool = TOOL_ELECTRIC_GUN;
-    tech_level[3] = 1;   // "12 shots": 8 per shot
-    energy = 5;
+    game().tools.owned[TOOL_ELECTRIC_GUN] = true;
+    game().tools.current = TOOL_ELECTRIC_GUN;
+    game().tools.tech[3] = 1;   // "12 shots": 8 per shot
+    game().tools.energy = 5;
     click();
-    EXPECT_EQ(energy, 5);
-    EXPECT_EQ(gun_recharge, 0);
-    game_mode = MODE_BATTERY_SHOP;
+    EXPECT_EQ(game().tools.energy, 5);
+    EXPECT_EQ(game().tools.gun_recharge, 0);
+    game().mode = MODE_BATTERY_SHOP;
     click();
-    EXPECT_EQ(energy, 25);
-    EXPECT_EQ(byte_money, 4);
-    game_mode = MODE_ROAM;
+    EXPECT_EQ(game().tools.energy, 25);
+    EXPECT_EQ(game().work.money, 4);
+    game().mode = MODE_ROAM;
     click();
-    EXPECT_EQ(energy, 17);
-    EXPECT_EQ(gun_recharge, 1);
+    EXPECT_EQ(game().tools.energy, 17);
+    EXPECT_EQ(game().tools.gun_recharge, 1);
     EXPECT_EQ(sounds_played(), "egempty.ogg cashregister.ogg electricgun.ogg");
 }
 
 TEST_F(ToolRules, GunChargeTimeRow)
 {
     const double seconds[TECH_LEVELS] = {20, 10, 5};
-    current_tool = TOOL_ELECTRIC_GUN;
+    game().tools.current = TOOL_ELECTRIC_GUN;
     for (int level = 0; level < TECH_LEVELS; level++) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        tech_level[2] = level;
-        energy = 100;
+        game().tools.tech[2] = level;
+        game().tools.energy = 100;
         click();
-        ASSERT_EQ(gun_recharge, 1);
+        ASSERT_EQ(game().tools.gun_recharge, 1);
         decay_needs(seconds[level] / 2);
-        EXPECT_NEAR(gun_recharge, 0.5, 1e-12);
+        EXPECT_NEAR(game().tools.gun_recharge, 0.5, 1e-12);
         clear_sounds();
         click();
-        EXPECT_EQ(energy, 90);
+        EXPECT_EQ(game().tools.energy, 90);
         EXPECT_EQ(sounds_played(), "egempty.ogg");
         decay_needs(seconds[level] / 2);
-        EXPECT_EQ(gun_recharge, 0);
+        EXPECT_EQ(game().tools.gun_recharge, 0);
         click();
-        EXPECT_EQ(energy, 80);
-        EXPECT_EQ(gun_recharge, 1);
+        EXPECT_EQ(game().tools.energy, 80);
+        EXPECT_EQ(game().tools.gun_recharge, 1);
         decay_needs(1000);
     }
 }
@@ -335,46 +335,46 @@ TEST_F(ToolRules, GunShotAtAWallDrawsABoltAndAffectsNothing)
                {make_test_collface({-100, -100, -37.6f}, {100, -100, -37.6f}, {100, 100, -37.6f}),
                 make_test_collface({-100, -100, -37.6f}, {100, 100, -37.6f}, {-100, 100, -37.6f})});
     Desk& d = desk_at(-60);   // behind the wall
-    view_model.set_world(nullptr);
-    view_model.set_position({5, 3, 0});
-    view_model.set_world(&world);
-    current_tool = TOOL_ELECTRIC_GUN;
+    game().objects.view_model.set_world(nullptr);
+    game().objects.view_model.set_position({5, 3, 0});
+    game().objects.view_model.set_world(&world);
+    game().tools.current = TOOL_ELECTRIC_GUN;
     click();
-    EXPECT_EQ(energy, 90);
-    EXPECT_EQ(gun_flash, 1);
-    EXPECT_EQ(gun_recharge, 1);
+    EXPECT_EQ(game().tools.energy, 90);
+    EXPECT_EQ(game().tools.gun_flash, 1);
+    EXPECT_EQ(game().tools.gun_recharge, 1);
     EXPECT_TRUE(d.machine.m_lit);
-    EXPECT_EQ(tool_light.m_world, &world);
-    EXPECT_EQ(tool_light.m_brightness, 1);
-    EXPECT_FLOAT_EQ(tool_light.m_color.r, 0.5f);
-    EXPECT_FLOAT_EQ(tool_light.m_color.g, 0.6f);
-    EXPECT_FLOAT_EQ(tool_light.m_color.b, 1);
-    EXPECT_FLOAT_EQ(tool_light.m_pos.x, 5);
+    EXPECT_EQ(game().objects.tool_light.m_world, &world);
+    EXPECT_EQ(game().objects.tool_light.m_brightness, 1);
+    EXPECT_FLOAT_EQ(game().objects.tool_light.m_color.r, 0.5f);
+    EXPECT_FLOAT_EQ(game().objects.tool_light.m_color.g, 0.6f);
+    EXPECT_FLOAT_EQ(game().objects.tool_light.m_color.b, 1);
+    EXPECT_FLOAT_EQ(game().objects.tool_light.m_pos.x, 5);
     // One point per whole unit up to the wall, jittered by at most half a
     // unit across the line.
-    ASSERT_EQ(bolt_points.size(), 37u);
-    for (size_t i = 0; i < bolt_points.size(); i++) {
-        const vec3& p = bolt_points[i];
+    ASSERT_EQ(game().objects.bolt_points.size(), 37u);
+    for (size_t i = 0; i < game().objects.bolt_points.size(); i++) {
+        const vec3& p = game().objects.bolt_points[i];
         EXPECT_NEAR(p.z, -double(i), 1e-4) << i;
         EXPECT_LE(std::fabs(p.x - 5), 0.5) << i;
         EXPECT_LE(std::fabs(p.y - 3), 0.5) << i;
     }
-    EXPECT_EQ(view_model.world(), &world);
+    EXPECT_EQ(game().objects.view_model.world(), &world);
 
     // The flash fades over one second, then the bolt and the light go.
     fade_gun_flash(0.25);
-    EXPECT_NEAR(tool_light.m_brightness, 0.75, 1e-12);
-    EXPECT_EQ(bolt_points.size(), 37u);
+    EXPECT_NEAR(game().objects.tool_light.m_brightness, 0.75, 1e-12);
+    EXPECT_EQ(game().objects.bolt_points.size(), 37u);
     fade_gun_flash(0.75);
-    EXPECT_TRUE(bolt_points.empty());
-    EXPECT_EQ(tool_light.m_world, nullptr);
+    EXPECT_TRUE(game().objects.bolt_points.empty());
+    EXPECT_EQ(game().objects.tool_light.m_world, nullptr);
 }
 
 TEST_F(ToolRules, GunShotIntoTheOpenReachesAThousandUnits)
 {
-    current_tool = TOOL_ELECTRIC_GUN;
+    game().tools.current = TOOL_ELECTRIC_GUN;
     click();
-    EXPECT_EQ(bolt_points.size(), 1000u);
+    EXPECT_EQ(game().objects.bolt_points.size(), 1000u);
 }
 
 // ---- radio and megaphone ----
@@ -388,42 +388,42 @@ TEST_F(ToolRules, RadioOnlyInTheSwitchOffWindow)
         {20, 0, false},       {20.001, 0, true}, {319.999, 0, true}, {320, 0, false},
         {500, 0, false},      {10, 0, false},    {200, 0.001, false},   // still setting up
     };
-    current_tool = TOOL_RADIO;
+    game().tools.current = TOOL_RADIO;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "timer " << c.timer << " setup " << c.setup);
         clear_sounds();
-        radio_music.stop();
-        screen_video.stop();
-        compo_timer = c.timer;
-        radio_setup = c.setup;
-        video_clock = 7;
+        game().media.radio_music.stop();
+        game().media.screen_video.stop();
+        game().level.timer = c.timer;
+        game().tools.radio_setup = c.setup;
+        game().level.video_clock = 7;
         click();
         EXPECT_EQ(sounds_played(), c.allowed ? "noxaon.ogg" : "noxadeny.ogg");
-        EXPECT_EQ(radio_setup, c.allowed ? 1 : c.setup);
-        EXPECT_EQ(radio_music.playing(), c.allowed);
-        EXPECT_EQ(screen_video.playing(), c.allowed);
-        EXPECT_DOUBLE_EQ(video_clock, c.allowed ? 1.0 / 24 : 7);
-        EXPECT_EQ(compo_timer, c.timer);
+        EXPECT_EQ(game().tools.radio_setup, c.allowed ? 1 : c.setup);
+        EXPECT_EQ(game().media.radio_music.playing(), c.allowed);
+        EXPECT_EQ(game().media.screen_video.playing(), c.allowed);
+        EXPECT_DOUBLE_EQ(game().level.video_clock, c.allowed ? 1.0 / 24 : 7);
+        EXPECT_EQ(game().level.timer, c.timer);
     }
 }
 
 TEST_F(ToolRules, RadioSetupTimeRow)
 {
     const double seconds[TECH_LEVELS] = {300, 200, 100};
-    current_tool = TOOL_RADIO;
-    compo_timer = 200;
+    game().tools.current = TOOL_RADIO;
+    game().level.timer = 200;
     for (int level = 0; level < TECH_LEVELS; level++) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        tech_level[4] = level;
+        game().tools.tech[4] = level;
         click();
-        ASSERT_EQ(radio_setup, 1);
+        ASSERT_EQ(game().tools.radio_setup, 1);
         decay_needs(seconds[level] / 2);
-        EXPECT_NEAR(radio_setup, 0.5, 1e-12);
+        EXPECT_NEAR(game().tools.radio_setup, 0.5, 1e-12);
         clear_sounds();
         click();
         EXPECT_EQ(sounds_played(), "noxadeny.ogg");
         decay_needs(seconds[level] / 2);
-        EXPECT_EQ(radio_setup, 0);
+        EXPECT_EQ(game().tools.radio_setup, 0);
         click();
         EXPECT_EQ(sounds_played(), "noxadeny.ogg noxaon.ogg");
         decay_needs(1000);
@@ -434,10 +434,10 @@ TEST_F(ToolRules, MegaphoneCoolOffRow)
 {
     const double seconds[TECH_LEVELS] = {60, 45, 30};
     static const char* const calls[4] = {"noxa1.ogg", "noxa2.ogg", "noxa3.ogg", "noxa4.ogg"};
-    current_tool = TOOL_MEGAPHONE;
+    game().tools.current = TOOL_MEGAPHONE;
     for (int level = 0; level < TECH_LEVELS; level++) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        tech_level[5] = level;
+        game().tools.tech[5] = level;
         unsigned seed = 17u + unsigned(level);
         seed_rand(seed);
         int call = next_rand() & 3;
@@ -450,25 +450,25 @@ TEST_F(ToolRules, MegaphoneCoolOffRow)
         EXPECT_EQ(played[0].sound, find_sound(calls[call]));
         EXPECT_DOUBLE_EQ(played[0].volume, volume);
         EXPECT_EQ(played[0].pan, 1);
-        EXPECT_EQ(megaphone_cooloff, 1);
-        EXPECT_EQ(megaphone_effect, 5);
+        EXPECT_EQ(game().tools.megaphone_cooloff, 1);
+        EXPECT_EQ(game().tools.megaphone_effect, 5);
 
         // Cooling off: a click does nothing at all.
-        megaphone_effect = 2;
+        game().tools.megaphone_effect = 2;
         click();
         EXPECT_EQ(started_sounds().size(), 1u);
-        EXPECT_EQ(megaphone_effect, 2);
+        EXPECT_EQ(game().tools.megaphone_effect, 2);
         decay_needs(seconds[level] / 2);
-        EXPECT_NEAR(megaphone_cooloff, 0.5, 1e-12);
-        EXPECT_EQ(megaphone_effect, 0);
+        EXPECT_NEAR(game().tools.megaphone_cooloff, 0.5, 1e-12);
+        EXPECT_EQ(game().tools.megaphone_effect, 0);
         click();
         EXPECT_EQ(started_sounds().size(), 1u);
-        EXPECT_EQ(megaphone_effect, 0);
+        EXPECT_EQ(game().tools.megaphone_effect, 0);
         decay_needs(seconds[level] / 2);
-        EXPECT_EQ(megaphone_cooloff, 0);
+        EXPECT_EQ(game().tools.megaphone_cooloff, 0);
         click();
         EXPECT_EQ(started_sounds().size(), 2u);
-        EXPECT_EQ(megaphone_effect, 5);
+        EXPECT_EQ(game().tools.megaphone_effect, 5);
         decay_needs(1000);
     }
 }
@@ -499,7 +499,7 @@ TEST_F(ToolRules, UpgradeScreenTop)
 TEST_F(ToolRules, UpgradeCellsOnlyForOwnedRows)
 {
     // Flashlight and megaphone: rows 0, 1 and 5 at 200, 370 and 540.
-    owned_tools[TOOL_MEGAPHONE] = true;
+    game().tools.owned[TOOL_MEGAPHONE] = true;
     const int w = 1280, h = 1400;   // boxes at x = 430, 580, 730
     struct Case {
         int mx, my;
@@ -521,7 +521,7 @@ TEST_F(ToolRules, UpgradeCellsOnlyForOwnedRows)
     };
     for (const Case& c : cases) {
         int row = -1, k = -1;
-        bool hit = upgrade_cell_at(c.mx, c.my, w, h, owned_tools, &row, &k);
+        bool hit = upgrade_cell_at(c.mx, c.my, w, h, game().tools.owned, &row, &k);
         EXPECT_EQ(hit, c.hit) << c.mx << " " << c.my;
         if (hit && c.hit) {
             EXPECT_EQ(row, c.row) << c.mx << " " << c.my;
@@ -529,8 +529,8 @@ TEST_F(ToolRules, UpgradeCellsOnlyForOwnedRows)
         }
     }
     int y = 0;
-    EXPECT_FALSE(upgrade_row_top(2, 200, h, owned_tools, &y));
-    EXPECT_TRUE(upgrade_row_top(5, 200, h, owned_tools, &y));
+    EXPECT_FALSE(upgrade_row_top(2, 200, h, game().tools.owned, &y));
+    EXPECT_TRUE(upgrade_row_top(5, 200, h, game().tools.owned, &y));
     EXPECT_EQ(y, 540);
     EXPECT_EQ(upgrade_box_left(2, w), 730);
 }
@@ -539,7 +539,7 @@ TEST_F(ToolRules, UpgradeClicksAndCredits)
 {
     screen_width = 1280;
     screen_height = 1400;
-    game_mode = MODE_UPGRADES;
+    game().mode = MODE_UPGRADES;
     struct Case {
         const char* what;
         int credits;
@@ -564,22 +564,22 @@ TEST_F(ToolRules, UpgradeClicksAndCredits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int& t : tech_level)
+        for (int& t : game().tools.tech)
             t = 0;
         int clicked_row = c.my >= 370 ? 1 : 0;
-        tech_level[clicked_row] = c.level;
-        upgrade_credits = c.credits;
-        message = "";
-        message_timer = 0;
+        game().tools.tech[clicked_row] = c.level;
+        game().tools.credits = c.credits;
+        game().overlay.message = "";
+        game().overlay.message_timer = 0;
         clear_sounds();
         upgrade_click(c.mx, c.my);
         for (int r = 0; r < UPGRADE_ROWS; r++)
-            EXPECT_EQ(tech_level[r], r == c.row ? c.level_after : r == clicked_row ? c.level : 0) << r;
-        EXPECT_EQ(upgrade_credits, c.credits_after);
-        EXPECT_EQ(message, c.text ? c.text : "");
-        EXPECT_EQ(message_timer, c.text ? 5 : 0);
+            EXPECT_EQ(game().tools.tech[r], r == c.row ? c.level_after : r == clicked_row ? c.level : 0) << r;
+        EXPECT_EQ(game().tools.credits, c.credits_after);
+        EXPECT_EQ(game().overlay.message, c.text ? c.text : "");
+        EXPECT_EQ(game().overlay.message_timer, c.text ? 5 : 0);
         EXPECT_EQ(sounds_played(), c.text ? "upgrade.ogg" : "");
-        EXPECT_EQ(game_mode, MODE_UPGRADES);
+        EXPECT_EQ(game().mode, MODE_UPGRADES);
     }
 }
 
@@ -587,35 +587,35 @@ TEST_F(ToolRules, UpgradeRowsScrollOnAShortScreen)
 {
     screen_width = 1280;
     screen_height = 1024;
-    for (bool& owned : owned_tools)
+    for (bool& owned : game().tools.owned)
         owned = true;
-    upgrade_credits = 1;
+    game().tools.credits = 1;
     // With the pointer at y 562 the rows start at 52: row 3 spans 562..689
     // (row 2 would, unscrolled, span 540..667).
     upgrade_click(580, 562);
-    EXPECT_EQ(tech_level[2], 0);
-    EXPECT_EQ(tech_level[3], 1);
-    EXPECT_EQ(message, "Electric Gun was upgraded to 12 shots");
+    EXPECT_EQ(game().tools.tech[2], 0);
+    EXPECT_EQ(game().tools.tech[3], 1);
+    EXPECT_EQ(game().overlay.message, "Electric Gun was upgraded to 12 shots");
     // Near the top the rows stand still: y 200 is the first row.
-    upgrade_credits = 1;
+    game().tools.credits = 1;
     upgrade_click(580, 200);
-    EXPECT_EQ(tech_level[0], 1);
-    EXPECT_EQ(message, "Flashlight was upgraded to 25 m");
+    EXPECT_EQ(game().tools.tech[0], 1);
+    EXPECT_EQ(game().overlay.message, "Flashlight was upgraded to 25 m");
     // The last row, unscrolled at 1050, comes into reach only by scrolling.
     int y = 0;
-    ASSERT_TRUE(upgrade_row_top(5, 810, 1024, owned_tools, &y));
+    ASSERT_TRUE(upgrade_row_top(5, 810, 1024, game().tools.owned, &y));
     EXPECT_EQ(y, -49 + 5 * 170);
-    upgrade_credits = 2;
+    game().tools.credits = 2;
     upgrade_click(730, 810);
-    EXPECT_EQ(tech_level[5], 2);
-    EXPECT_EQ(message, "Megaphone was upgraded to Super fast");
+    EXPECT_EQ(game().tools.tech[5], 2);
+    EXPECT_EQ(game().overlay.message, "Megaphone was upgraded to Super fast");
 }
 
 TEST_F(ToolRules, AmigaGuyOpensTheUpgradeScreen)
 {
-    game_mode = MODE_AMIGA_GUY;
+    game().mode = MODE_AMIGA_GUY;
     click();
-    EXPECT_EQ(game_mode, MODE_UPGRADES);
+    EXPECT_EQ(game().mode, MODE_UPGRADES);
     EXPECT_EQ(sounds_played(), "gibberish.ogg");
 }
 
@@ -644,20 +644,20 @@ TEST_F(ToolModels, EnergyDrink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bladder " << c.bladder);
-        owned_tools[TOOL_ES] = true;
-        current_tool = TOOL_ES;
-        view_model.set_model(get_model("es.obj"), nullptr, {0, 0, 0});
-        needs[NEED_BLADDER] = c.bladder;
-        needs[NEED_SLEEP] = c.sleep;
-        needs[NEED_HYGIENE] = 33;
+        game().tools.owned[TOOL_ES] = true;
+        game().tools.current = TOOL_ES;
+        game().objects.view_model.set_model(get_model("es.obj"), nullptr, {0, 0, 0});
+        game().needs.value[NEED_BLADDER] = c.bladder;
+        game().needs.value[NEED_SLEEP] = c.sleep;
+        game().needs.value[NEED_HYGIENE] = 33;
         clear_sounds();
         click();
-        EXPECT_EQ(needs[NEED_SLEEP], 100);
-        EXPECT_EQ(needs[NEED_BLADDER], c.bladder_after);
-        EXPECT_EQ(needs[NEED_HYGIENE], 33);
-        EXPECT_FALSE(owned_tools[TOOL_ES]);
-        EXPECT_EQ(current_tool, TOOL_FLASHLIGHT);
-        EXPECT_EQ(view_model.m_model, get_model("flashlight.obj"));
+        EXPECT_EQ(game().needs.value[NEED_SLEEP], 100);
+        EXPECT_EQ(game().needs.value[NEED_BLADDER], c.bladder_after);
+        EXPECT_EQ(game().needs.value[NEED_HYGIENE], 33);
+        EXPECT_FALSE(game().tools.owned[TOOL_ES]);
+        EXPECT_EQ(game().tools.current, TOOL_FLASHLIGHT);
+        EXPECT_EQ(game().objects.view_model.m_model, get_model("flashlight.obj"));
         EXPECT_EQ(sounds_played(), "esparinaa.ogg");
     }
 }
@@ -674,7 +674,7 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
     d.machine.set_model(laptop, nullptr, {0, 0, 0});
     d.machine.set_position(d.pos);
     place(d.person, target_model(), {0, 0, -30.5f}, &world);
-    current_tool = TOOL_ELECTRIC_GUN;
+    game().tools.current = TOOL_ELECTRIC_GUN;
 
     int broke = 0, switched = 0;
     for (unsigned seed = 1; seed <= 40 && (broke < 3 || switched < 3); seed++) {
@@ -683,15 +683,15 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
         d.machine.set_lit(true);
         d.screen_material = {};
         d.music.play("arenapoppt1.ogg", true, 0.2);
-        particles.clear();
-        gun_recharge = 0;
-        energy = 100;
+        game().visitors.particles.clear();
+        game().tools.gun_recharge = 0;
+        game().tools.energy = 100;
         seed_rand(seed);
         click();
-        ASSERT_EQ(bolt_points.size(), 30u);
+        ASSERT_EQ(game().objects.bolt_points.size(), 30u);
         // The same draws again: two per bolt point, then the decision.
         seed_rand(seed);
-        for (size_t i = 0; i < 2 * bolt_points.size(); i++)
+        for (size_t i = 0; i < 2 * game().objects.bolt_points.size(); i++)
             frand();
         bool breaks = frand() < 0.5;
         EXPECT_EQ(d.broken, breaks);
@@ -703,15 +703,15 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
             const char* picture = (next_rand() & 1) ? "broken.png" : "bsod.png";
             EXPECT_EQ(d.screen_material.texture, get_texture(picture));
             EXPECT_TRUE(d.machine.m_lit);
-            ASSERT_EQ(particles.size(), 10u);
+            ASSERT_EQ(game().visitors.particles.size(), 10u);
             double a = frand(), b = frand(), c = frand(), e = frand();
-            const Particle& p = particles.front();
+            const Particle& p = game().visitors.particles.front();
             EXPECT_FLOAT_EQ(p.velocity.x, float((a - 0.5) * 10));
             EXPECT_FLOAT_EQ(p.velocity.y, float(b * 10));
             EXPECT_FLOAT_EQ(p.velocity.z, float((c - 0.5) * 10));
             EXPECT_FLOAT_EQ(p.r, float(e / 2));
             EXPECT_FLOAT_EQ(p.b, float(e));
-            for (const Particle& q : particles) {
+            for (const Particle& q : game().visitors.particles) {
                 EXPECT_EQ(q.pos.z, -40);
                 EXPECT_FLOAT_EQ(q.alpha, 0.2f);
                 EXPECT_EQ(q.life, 1);
@@ -720,7 +720,7 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
             switched++;
             EXPECT_EQ(d.screen_material.texture, get_texture("off.png"));
             EXPECT_FALSE(d.machine.m_lit);
-            EXPECT_TRUE(particles.empty());
+            EXPECT_TRUE(game().visitors.particles.empty());
         }
     }
     EXPECT_GE(broke, 3);
@@ -730,29 +730,29 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
     for (unsigned seed = 1; seed <= 10; seed++) {
         d.broken = true;
         d.machine.set_lit(true);
-        particles.clear();
-        gun_recharge = 0;
-        energy = 100;
+        game().visitors.particles.clear();
+        game().tools.gun_recharge = 0;
+        game().tools.energy = 100;
         seed_rand(seed);
         click();
         EXPECT_TRUE(d.broken);
         EXPECT_FALSE(d.machine.m_lit);
-        EXPECT_TRUE(particles.empty());
+        EXPECT_TRUE(game().visitors.particles.empty());
     }
 }
 
 TEST_F(ToolModels, GunSwitchesOffAMachineWithoutScreen)
 {
     Desk& d = desk_at(-30);
-    current_tool = TOOL_ELECTRIC_GUN;
+    game().tools.current = TOOL_ELECTRIC_GUN;
     for (unsigned seed = 1; seed <= 10; seed++) {
         d.machine.set_lit(true);
-        gun_recharge = 0;
+        game().tools.gun_recharge = 0;
         seed_rand(seed);
         click();
         EXPECT_FALSE(d.broken);
         EXPECT_FALSE(d.machine.m_lit);
-        EXPECT_TRUE(particles.empty());
+        EXPECT_TRUE(game().visitors.particles.empty());
     }
 }
 

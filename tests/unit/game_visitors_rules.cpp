@@ -46,7 +46,7 @@ protected:
         if (m_device_was_open)
             SDL_CloseAudio();
         stop_all_audio();
-        player.set_position({-100, -190, -90});
+        game().player.set_position({-100, -190, -90});
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ protected:
         if (m_device_was_open)
             init_audio();
         m_device_was_open = false;
-        current_level = 0;
+        game().level.index = 0;
     }
 
     // A lit hall desk with a screen, a lamp, a visitor and, if asked, a
@@ -106,7 +106,7 @@ TEST_F(DeskSwitching, SwitchOffDarkensExceptHalfTheAutomaticOnesWithoutTheLights
         {1, false, false},   // a coin decides
     };
     for (const Case& c : cases) {
-        current_level = c.level;
+        game().level.index = c.level;
         int dark = 0;
         for (unsigned seed = 1; seed <= 40; seed++) {
             Desk d;
@@ -281,7 +281,7 @@ TEST_F(SleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
         }
         sleepers.clear();
         Sleeper& s = add(!c.gone, c.gone, 0.7);
-        compo_timer = c.timer;
+        game().level.timer = c.timer;
         seed_rand(seed);
         sleeper_step(1000);   // a return is certain when allowed
         if (c.back) {
@@ -313,7 +313,7 @@ TEST_F(SleeperCycle, RatesOfWakingAndComingBack)
         s.obj.set_world(nullptr);
         s.awake = true;
     }
-    compo_timer = 600;
+    game().level.timer = 600;
     sleeper_step(10);
     int back = 0;
     for (const Sleeper& s : sleepers)
@@ -326,17 +326,17 @@ TEST_F(SleeperCycle, RatesOfWakingAndComingBack)
 
 class Walkers : public ::testing::Test {
 protected:
-    void SetUp() override { walkers.clear(); }
+    void SetUp() override { game().visitors.walkers.clear(); }
     void TearDown() override
     {
-        for (Walker& w : walkers)
+        for (Walker& w : game().visitors.walkers)
             w.obj.set_world(nullptr);
-        walkers.clear();
+        game().visitors.walkers.clear();
     }
     Walker& add(const vec3& from, const vec3& to, int target, double progress, double speed)
     {
-        walkers.emplace_back();
-        Walker& w = walkers.back();
+        game().visitors.walkers.emplace_back();
+        Walker& w = game().visitors.walkers.back();
         w.from = from;
         w.to = to;
         w.target = target;
@@ -363,7 +363,7 @@ TEST_F(Walkers, PositionFollowsProgressAlongTheLeg)
 TEST_F(Walkers, WaypointEightTurnsBackToZero)
 {
     for (unsigned seed = 1; seed <= 10; seed++) {
-        walkers.clear();
+        game().visitors.walkers.clear();
         seed_rand(seed);
         double len = std::sqrt(length_sq(WAYPOINT_8 - WAYPOINT_0));
         Walker& w = add(WAYPOINT_0, WAYPOINT_8, 8, len - 0.5, 10);
@@ -402,7 +402,7 @@ TEST_F(Walkers, NoWalkerLeavesItsPartOfTheGraph)
     };
     seed_rand(11);
     for (const Case& c : cases) {
-        walkers.clear();
+        game().visitors.walkers.clear();
         Walker& w = add(c.from, c.to, c.target, 0, 1000);
         bool visited[34] = {};
         for (int step = 0; step < 400; step++) {
@@ -426,9 +426,9 @@ TEST_F(Walkers, CreatedWalkersStandOnTheirLegs)
     load_game_models();
     seed_rand(21);
     create_walkers();
-    ASSERT_EQ(walkers.size(), 100u);
+    ASSERT_EQ(game().visitors.walkers.size(), 100u);
     int tall = 0;
-    for (const Walker& w : walkers) {
+    for (const Walker& w : game().visitors.walkers) {
         EXPECT_GE(w.speed, 5);
         EXPECT_LE(w.speed, 15);
         double len = std::sqrt(length_sq(w.to - w.from));

@@ -57,7 +57,7 @@ World& room()
 
 vec3 eye()
 {
-    return player.m_pos + eye_offset;
+    return game().player.m_pos + eye_offset;
 }
 
 // Turns the view so that the look ray passes through target.
@@ -65,19 +65,19 @@ void aim_at(const vec3& target)
 {
     vec3 d = target - eye();
     double len = std::sqrt(length_sq(d));
-    look_yaw = float(std::atan2(d.x, -d.z));
-    look_pitch = float(-std::asin(d.y / len));
+    game().view.yaw = float(std::atan2(d.x, -d.z));
+    game().view.pitch = float(-std::asin(d.y / len));
 }
 
 void look_from(const vec3& eye_at, const vec3& target)
 {
-    player.set_position(eye_at - eye_offset);
+    game().player.set_position(eye_at - eye_offset);
     aim_at(target);
 }
 
 vec3 forward()
 {
-    return look_orientation(look_yaw, look_pitch).forward;
+    return look_orientation(game().view.yaw, game().view.pitch).forward;
 }
 
 // Mixes the playing sounds for a second; true when anything was heard.
@@ -112,16 +112,16 @@ protected:
         if (m_device_was_open)
             SDL_CloseAudio();
         stop_all_audio();
-        particles.clear();
-        current_world = &room();
+        game().visitors.particles.clear();
+        game().world = &room();
         show_tool_model();
-        pail.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
-        pail.set_position(PAIL_SPOT);
-        pail.set_orientation(make_orientation({0, 0, 1}, {0, 1, 0}));
-        stove.set_model(get_model("kiuas.obj"), nullptr, {0, 0, 0});
-        stove.set_position(STOVE_SPOT);
-        stove.set_orientation(make_orientation({0, 0, 1}, {0, 1, 0}));
-        stove.set_world(&room());
+        game().objects.pail.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
+        game().objects.pail.set_position(PAIL_SPOT);
+        game().objects.pail.set_orientation(make_orientation({0, 0, 1}, {0, 1, 0}));
+        game().objects.stove.set_model(get_model("kiuas.obj"), nullptr, {0, 0, 0});
+        game().objects.stove.set_position(STOVE_SPOT);
+        game().objects.stove.set_orientation(make_orientation({0, 0, 1}, {0, 1, 0}));
+        game().objects.stove.set_world(&room());
     }
     void TearDown() override
     {
@@ -129,9 +129,9 @@ protected:
         if (m_device_was_open)
             init_audio();
         m_device_was_open = false;
-        for (Object* o : {&pail, &stove, &view_model, &player})
+        for (Object* o : {&game().objects.pail, &game().objects.stove, &game().objects.view_model, &game().player})
             o->set_world(nullptr);
-        for (Object& o : order_objects)
+        for (Object& o : game().objects.order_objects)
             o.set_world(nullptr);
         for (ShelfItem& s : shelf_items)
             s.obj.set_world(nullptr);
@@ -141,16 +141,16 @@ protected:
         sleepers.clear();
         if (built_room)
             built_room->remove_all_objects();
-        particles.clear();
-        tool_light.set_world(nullptr);
-        current_world = &outer_world;
+        game().visitors.particles.clear();
+        game().objects.tool_light.set_world(nullptr);
+        game().world = &outer_world;
     }
 
     // Carries a tray and puts it down on the floor at spot, looking at it from
     // 22 above and 18 aside (29 units away).
     void put_tray_down(const vec3& spot)
     {
-        held_item = 14;
+        game().work.held_item = 14;
         look_from(spot + vec3{18, 22, 0}, spot);
         place_on_tray();
     }
@@ -158,8 +158,8 @@ protected:
     // Clicks the placed tray's rim, clear of the three slots, carrying item.
     void click_tray_with(int item)
     {
-        held_item = item;
-        vec3 rim = order_objects[0].m_pos + vec3{1.8f, 0.5f, 2.5f};
+        game().work.held_item = item;
+        vec3 rim = game().objects.order_objects[0].m_pos + vec3{1.8f, 0.5f, 2.5f};
         look_from(rim + vec3{5, 20, 0}, rim);
         place_on_tray();
     }
@@ -170,8 +170,8 @@ protected:
     void serve_order(const vec3& spot)
     {
         put_tray_down(spot);
-        ASSERT_EQ(order_objects[0].world(), &room());
-        int wanted[3] = {order[1], order[2], order[3]};
+        ASSERT_EQ(game().objects.order_objects[0].world(), &room());
+        int wanted[3] = {game().work.order[1], game().work.order[2], game().work.order[3]};
         for (int item : wanted)
             if (item >= 0)
                 click_tray_with(item);
@@ -195,16 +195,16 @@ TEST_F(WorkRules, OrderStartsOnlyWhenEnteringFromRoaming)
         {PIZZA_SPOT, MODE_WAKE_UP, MODE_PIZZA, false, ""},
     };
     for (const Case& c : cases) {
-        player.set_position(c.spot);
-        game_mode = c.before;
-        orders_done = 7;
-        message = "";
-        order[0] = -5;
+        game().player.set_position(c.spot);
+        game().mode = c.before;
+        game().work.orders_done = 7;
+        game().overlay.message = "";
+        game().work.order[0] = -5;
         detect_mode();
-        EXPECT_EQ(game_mode, c.after);
-        EXPECT_EQ(orders_done, c.starts ? 0 : 7);
-        EXPECT_EQ(message, c.welcome);
-        EXPECT_EQ(order[0], c.starts ? 14 : -5);
+        EXPECT_EQ(game().mode, c.after);
+        EXPECT_EQ(game().work.orders_done, c.starts ? 0 : 7);
+        EXPECT_EQ(game().overlay.message, c.welcome);
+        EXPECT_EQ(game().work.order[0], c.starts ? 14 : -5);
     }
 }
 
@@ -220,15 +220,15 @@ TEST_F(WorkRules, NewOrdersTakeADishADrinkAndSometimesASide)
         int with_side = 0;
         for (int i = 0; i < 400; i++) {
             start_order(c.burger);
-            ASSERT_EQ(order[0], 14);
-            ASSERT_GE(order[1], c.first_dish);
-            ASSERT_LE(order[1], c.first_dish + 3);
-            ASSERT_GE(order[2], 4);
-            ASSERT_LE(order[2], 7);
-            ASSERT_TRUE(order[3] == c.side || order[3] == -1) << order[3];
-            dishes[order[1] - c.first_dish] = true;
-            drinks[order[2] - 4] = true;
-            with_side += order[3] == c.side;
+            ASSERT_EQ(game().work.order[0], 14);
+            ASSERT_GE(game().work.order[1], c.first_dish);
+            ASSERT_LE(game().work.order[1], c.first_dish + 3);
+            ASSERT_GE(game().work.order[2], 4);
+            ASSERT_LE(game().work.order[2], 7);
+            ASSERT_TRUE(game().work.order[3] == c.side || game().work.order[3] == -1) << game().work.order[3];
+            dishes[game().work.order[1] - c.first_dish] = true;
+            drinks[game().work.order[2] - 4] = true;
+            with_side += game().work.order[3] == c.side;
         }
         for (int k = 0; k < 4; k++) {
             EXPECT_TRUE(dishes[k]) << k;
@@ -248,26 +248,26 @@ TEST_F(WorkRules, ClickingAShelfTakesItsItem)
     cup.obj.set_position({-600, FLOOR_Y, -500});
     cup.obj.set_orientation(make_orientation({1, 0, 0}, {0, 1, 0}));
     cup.obj.set_world(&room());
-    game_mode = MODE_BURGER;
-    holding_pail = true;
+    game().mode = MODE_BURGER;
+    game().sauna.holding_pail = true;
     look_from({-600, -180, -480}, {-600, FLOOR_Y + 1.8f, -500});
     counter_click();
-    EXPECT_EQ(held_item, 5);
-    EXPECT_FALSE(holding_pail);
-    EXPECT_EQ(view_model.m_model, get_model("cup.obj"));
+    EXPECT_EQ(game().work.held_item, 5);
+    EXPECT_FALSE(game().sauna.holding_pail);
+    EXPECT_EQ(game().objects.view_model.m_model, get_model("cup.obj"));
 
     // Beside the shelf, with nothing carried, a click does nothing.
-    held_item = -1;
+    game().work.held_item = -1;
     look_from({-600, -180, -480}, {-585, FLOOR_Y, -480});
     counter_click();
-    EXPECT_EQ(held_item, -1);
-    EXPECT_EQ(order_objects[0].world(), nullptr);
+    EXPECT_EQ(game().work.held_item, -1);
+    EXPECT_EQ(game().objects.order_objects[0].world(), nullptr);
 
     // Carrying the tray, a click on the floor puts it down.
-    held_item = 14;
+    game().work.held_item = 14;
     counter_click();
-    EXPECT_EQ(held_item, -1);
-    EXPECT_EQ(order_objects[0].world(), &room());
+    EXPECT_EQ(game().work.held_item, -1);
+    EXPECT_EQ(game().objects.order_objects[0].world(), &room());
 }
 
 TEST_F(WorkRules, TrayGoesDownOnlyOnASurfaceWithin30)
@@ -285,85 +285,85 @@ TEST_F(WorkRules, TrayGoesDownOnlyOnASurfaceWithin30)
         {18.89, true, false},    // the burger is in the way
     };
     for (const Case& c : cases) {
-        order_objects[0].set_world(nullptr);
+        game().objects.order_objects[0].set_world(nullptr);
         burger.set_world(c.blocked ? &room() : nullptr);
-        held_item = 14;
+        game().work.held_item = 14;
         vec3 target = {-600, FLOOR_Y, -500};
         look_from(target + vec3{float(c.aside), 22, 0}, target);
         place_on_tray();
         if (!c.down) {
-            EXPECT_EQ(held_item, 14) << c.aside;
-            EXPECT_EQ(order_objects[0].world(), nullptr) << c.aside;
+            EXPECT_EQ(game().work.held_item, 14) << c.aside;
+            EXPECT_EQ(game().objects.order_objects[0].world(), nullptr) << c.aside;
             continue;
         }
-        EXPECT_EQ(held_item, -1);
-        ASSERT_EQ(order_objects[0].world(), &room());
-        EXPECT_EQ(order_objects[0].m_model, get_model("tray.obj"));
-        expect_near(order_objects[0].m_pos, target + vec3{0, 1, 0}, 1e-2);
-        expect_near(order_objects[0].m_orientation.forward, {1, 0, 0});
-        EXPECT_EQ(view_model.m_model, get_model("flashlight.obj"));
+        EXPECT_EQ(game().work.held_item, -1);
+        ASSERT_EQ(game().objects.order_objects[0].world(), &room());
+        EXPECT_EQ(game().objects.order_objects[0].m_model, get_model("tray.obj"));
+        expect_near(game().objects.order_objects[0].m_pos, target + vec3{0, 1, 0}, 1e-2);
+        expect_near(game().objects.order_objects[0].m_orientation.forward, {1, 0, 0});
+        EXPECT_EQ(game().objects.view_model.m_model, get_model("flashlight.obj"));
     }
     burger.set_world(nullptr);
 }
 
 TEST_F(WorkRules, ItemsGoIntoTheirSlotsOnce)
 {
-    game_mode = MODE_BURGER;
-    order[1] = 1;
-    order[2] = 5;
-    order[3] = 12;
+    game().mode = MODE_BURGER;
+    game().work.order[1] = 1;
+    game().work.order[2] = 5;
+    game().work.order[3] = 12;
     put_tray_down({-600, FLOOR_Y, -500});
-    vec3 tray = order_objects[0].m_pos;
+    vec3 tray = game().objects.order_objects[0].m_pos;
 
     click_tray_with(2);   // not in the order
-    EXPECT_EQ(held_item, 2);
+    EXPECT_EQ(game().work.held_item, 2);
     for (int i = 1; i < 4; i++)
-        EXPECT_EQ(order_objects[i].world(), nullptr);
+        EXPECT_EQ(game().objects.order_objects[i].world(), nullptr);
 
     click_tray_with(14);  // a second tray
-    EXPECT_EQ(held_item, 14);
+    EXPECT_EQ(game().work.held_item, 14);
 
     click_tray_with(5);
-    EXPECT_EQ(held_item, -1);
-    ASSERT_EQ(order_objects[2].world(), &room());
-    EXPECT_EQ(order_objects[2].m_model, get_model("cup.obj"));
-    expect_near(order_objects[2].m_pos, tray + vec3{2, 2, -3});
-    expect_near(order_objects[2].m_orientation.forward, {1, 0, 0});
-    EXPECT_EQ(view_model.m_model, get_model("flashlight.obj"));
+    EXPECT_EQ(game().work.held_item, -1);
+    ASSERT_EQ(game().objects.order_objects[2].world(), &room());
+    EXPECT_EQ(game().objects.order_objects[2].m_model, get_model("cup.obj"));
+    expect_near(game().objects.order_objects[2].m_pos, tray + vec3{2, 2, -3});
+    expect_near(game().objects.order_objects[2].m_orientation.forward, {1, 0, 0});
+    EXPECT_EQ(game().objects.view_model.m_model, get_model("flashlight.obj"));
 
     click_tray_with(5);   // already on the tray
-    EXPECT_EQ(held_item, 5);
-    expect_near(order_objects[2].m_pos, tray + vec3{2, 2, -3});
+    EXPECT_EQ(game().work.held_item, 5);
+    expect_near(game().objects.order_objects[2].m_pos, tray + vec3{2, 2, -3});
 
     click_tray_with(1);
-    expect_near(order_objects[1].m_pos, tray);
-    EXPECT_EQ(orders_done, 0);   // the fries are still missing
+    expect_near(game().objects.order_objects[1].m_pos, tray);
+    EXPECT_EQ(game().work.orders_done, 0);   // the fries are still missing
     EXPECT_FALSE(sound_heard());
 
     click_tray_with(12);
-    EXPECT_EQ(orders_done, 1);
+    EXPECT_EQ(game().work.orders_done, 1);
     EXPECT_TRUE(sound_heard());   // the cash register
-    for (const Object& o : order_objects)
+    for (const Object& o : game().objects.order_objects)
         EXPECT_EQ(o.world(), nullptr);   // the tray goes with the meal
-    EXPECT_FALSE(task_burger);
-    EXPECT_TRUE(task_pizza);
+    EXPECT_FALSE(game().work.task_burger);
+    EXPECT_TRUE(game().work.task_pizza);
 }
 
 TEST_F(WorkRules, AnOrderWithoutSideIsCompleteWithTrayDishAndDrink)
 {
-    game_mode = MODE_PIZZA;
-    order[1] = 9;
-    order[2] = 7;
-    order[3] = -1;
+    game().mode = MODE_PIZZA;
+    game().work.order[1] = 9;
+    game().work.order[2] = 7;
+    game().work.order[3] = -1;
     put_tray_down({-600, FLOOR_Y, -500});
     click_tray_with(9);
-    EXPECT_EQ(orders_done, 0);
+    EXPECT_EQ(game().work.orders_done, 0);
     click_tray_with(7);
-    EXPECT_EQ(orders_done, 1);
-    EXPECT_FALSE(task_pizza);
-    EXPECT_TRUE(task_burger);
-    EXPECT_GE(order[1], 8);   // the next order is a pizza order
-    EXPECT_LE(order[1], 11);
+    EXPECT_EQ(game().work.orders_done, 1);
+    EXPECT_FALSE(game().work.task_pizza);
+    EXPECT_TRUE(game().work.task_burger);
+    EXPECT_GE(game().work.order[1], 8);   // the next order is a pizza order
+    EXPECT_LE(game().work.order[1], 11);
 }
 
 TEST_F(WorkRules, TenOrdersPayAndTheFirstPayGivesATool)
@@ -379,79 +379,79 @@ TEST_F(WorkRules, TenOrdersPayAndTheFirstPayGivesATool)
     };
     for (const Case& c : cases) {
         reset_game_state();
-        current_world = &room();
+        game().world = &room();
         seed_rand(5);
-        game_mode = c.mode;
+        game().mode = c.mode;
         start_order(c.mode == MODE_BURGER);
         for (int visit = 0; visit < 2; visit++) {
             for (int n = 1; n <= 10; n++) {
-                toolbar_trigger = false;
-                message = "";
+                game().overlay.toolbar_trigger = false;
+                game().overlay.message = "";
                 serve_order({-600, FLOOR_Y, -500});
                 if (n < 10) {
-                    EXPECT_EQ(orders_done, n);
-                    EXPECT_EQ(byte_money, 5 + 5 * visit);
-                    EXPECT_EQ(message, "");
+                    EXPECT_EQ(game().work.orders_done, n);
+                    EXPECT_EQ(game().work.money, 5 + 5 * visit);
+                    EXPECT_EQ(game().overlay.message, "");
                 }
             }
-            EXPECT_EQ(orders_done, 0);
-            EXPECT_EQ(byte_money, 10 + 5 * visit);
-            EXPECT_EQ(message, visit == 0 ? c.first_message : "You earned 5 ByteMoneys");
-            EXPECT_EQ(toolbar_trigger, visit == 0);
-            EXPECT_TRUE(owned_tools[c.tool]);
-            EXPECT_FALSE(owned_tools[c.other_tool]);
-            EXPECT_EQ(order_objects[0].world(), nullptr);
-            EXPECT_EQ(order[0], 14);
-            EXPECT_GE(order[1], c.mode == MODE_BURGER ? 0 : 8);
-            EXPECT_LE(order[1], c.mode == MODE_BURGER ? 3 : 11);
+            EXPECT_EQ(game().work.orders_done, 0);
+            EXPECT_EQ(game().work.money, 10 + 5 * visit);
+            EXPECT_EQ(game().overlay.message, visit == 0 ? c.first_message : "You earned 5 ByteMoneys");
+            EXPECT_EQ(game().overlay.toolbar_trigger, visit == 0);
+            EXPECT_TRUE(game().tools.owned[c.tool]);
+            EXPECT_FALSE(game().tools.owned[c.other_tool]);
+            EXPECT_EQ(game().objects.order_objects[0].world(), nullptr);
+            EXPECT_EQ(game().work.order[0], 14);
+            EXPECT_GE(game().work.order[1], c.mode == MODE_BURGER ? 0 : 8);
+            EXPECT_LE(game().work.order[1], c.mode == MODE_BURGER ? 3 : 11);
         }
     }
 }
 
 TEST_F(WorkRules, ANewVisitStartsWithAnEmptyTray)
 {
-    game_mode = MODE_BURGER;
-    order[1] = 0;
-    order[2] = 4;
-    order[3] = -1;
+    game().mode = MODE_BURGER;
+    game().work.order[1] = 0;
+    game().work.order[2] = 4;
+    game().work.order[3] = -1;
     put_tray_down({-600, FLOOR_Y, -500});
     click_tray_with(0);
-    ASSERT_EQ(order_objects[1].world(), &room());
+    ASSERT_EQ(game().objects.order_objects[1].world(), &room());
 
     // Out of the counter and back in: a new order.
-    player.set_position({-1070, -137, -230});
+    game().player.set_position({-1070, -137, -230});
     detect_mode();
-    ASSERT_EQ(game_mode, MODE_ROAM);
-    player.set_position(BURGER_SPOT);
+    ASSERT_EQ(game().mode, MODE_ROAM);
+    game().player.set_position(BURGER_SPOT);
     detect_mode();
-    ASSERT_EQ(game_mode, MODE_BURGER);
-    for (const Object& o : order_objects)
+    ASSERT_EQ(game().mode, MODE_BURGER);
+    for (const Object& o : game().objects.order_objects)
         EXPECT_EQ(o.world(), nullptr);
 
     // The old tray is gone, so one item can not finish the new order.
-    order[1] = 0;
-    order[2] = 4;
-    order[3] = -1;
-    held_item = 4;
+    game().work.order[1] = 0;
+    game().work.order[2] = 4;
+    game().work.order[3] = -1;
+    game().work.held_item = 4;
     vec3 rim = vec3{-600, FLOOR_Y + 1, -500} + vec3{1.8f, 0.5f, 2.5f};
     look_from(rim + vec3{5, 20, 0}, rim);
     place_on_tray();
-    EXPECT_EQ(orders_done, 0);
-    EXPECT_EQ(held_item, 4);
-    EXPECT_EQ(byte_money, 5);
+    EXPECT_EQ(game().work.orders_done, 0);
+    EXPECT_EQ(game().work.held_item, 4);
+    EXPECT_EQ(game().work.money, 5);
 }
 
 // ---- the security job ----
 
 TEST_F(WorkRules, SecurityTalkStartsTheJobWhereItWasLeft)
 {
-    game_mode = MODE_SECURITY;
-    sleepers_left = 7;
+    game().mode = MODE_SECURITY;
+    game().work.sleepers_left = 7;
     security_talk();
-    EXPECT_EQ(game_mode, MODE_WAKE_UP);
-    EXPECT_FALSE(task_security);
-    EXPECT_EQ(sleepers_left, 7);
-    EXPECT_EQ(message, "Could you help us to wake up people sleeping in unsafe places?");
+    EXPECT_EQ(game().mode, MODE_WAKE_UP);
+    EXPECT_FALSE(game().work.task_security);
+    EXPECT_EQ(game().work.sleepers_left, 7);
+    EXPECT_EQ(game().overlay.message, "Could you help us to wake up people sleeping in unsafe places?");
     EXPECT_TRUE(sound_heard());
 }
 
@@ -464,13 +464,13 @@ TEST_F(WorkRules, TheTwentiethSleeperEndsTheJob)
     int x = 0;
     for (Sleeper& s : crowd)
         s.obj.set_position({float(-600 + 10 * x++), FLOOR_Y, -500});
-    player.set_position({-600, -190, -450});
+    game().player.set_position({-600, -190, -450});
     bool first_job = true;
     for (const Case& c : cases) {
-        game_mode = MODE_WAKE_UP;
-        needs[NEED_SUCCESS] = c.success_before;
-        toolbar_trigger = false;
-        message = "";
+        game().mode = MODE_WAKE_UP;
+        game().needs.value[NEED_SUCCESS] = c.success_before;
+        game().overlay.toolbar_trigger = false;
+        game().overlay.message = "";
         int n = 0;
         for (Sleeper& s : crowd) {
             s.awake = false;
@@ -478,16 +478,16 @@ TEST_F(WorkRules, TheTwentiethSleeperEndsTheJob)
             n++;
             EXPECT_TRUE(s.awake);
             if (n < 20) {
-                EXPECT_EQ(sleepers_left, 20 - n);
-                EXPECT_EQ(game_mode, MODE_WAKE_UP);
+                EXPECT_EQ(game().work.sleepers_left, 20 - n);
+                EXPECT_EQ(game().mode, MODE_WAKE_UP);
             }
         }
-        EXPECT_EQ(sleepers_left, 20);
-        EXPECT_EQ(game_mode, MODE_ROAM);
-        EXPECT_TRUE(owned_tools[TOOL_RADIO]);
-        EXPECT_EQ(toolbar_trigger, first_job);
-        EXPECT_EQ(message, first_job ? "Good job! Here is radio which you use to request the NOXA!" : "Good job!");
-        EXPECT_DOUBLE_EQ(needs[NEED_SUCCESS], c.success_after);
+        EXPECT_EQ(game().work.sleepers_left, 20);
+        EXPECT_EQ(game().mode, MODE_ROAM);
+        EXPECT_TRUE(game().tools.owned[TOOL_RADIO]);
+        EXPECT_EQ(game().overlay.toolbar_trigger, first_job);
+        EXPECT_EQ(game().overlay.message, first_job ? "Good job! Here is radio which you use to request the NOXA!" : "Good job!");
+        EXPECT_DOUBLE_EQ(game().needs.value[NEED_SUCCESS], c.success_after);
         first_job = false;
     }
 }
@@ -500,13 +500,13 @@ protected:
         WorkRules::SetUp();
         if (IsSkipped())
             return;
-        player.set_position({-550, -190, -300});
-        look_yaw = 0;
-        look_pitch = 0;
-        Orientation o = look_orientation(look_yaw, look_pitch);
-        view_model.set_orientation(o);
-        view_model.set_position(eye() + o.to_world(view_model_offset));
-        view_model.set_world(&room());
+        game().player.set_position({-550, -190, -300});
+        game().view.yaw = 0;
+        game().view.pitch = 0;
+        Orientation o = look_orientation(game().view.yaw, game().view.pitch);
+        game().objects.view_model.set_orientation(o);
+        game().objects.view_model.set_position(eye() + o.to_world(view_model_offset));
+        game().objects.view_model.set_world(&room());
         for (float x : {-562.0f, -538.0f}) {
             sleepers.emplace_back();
             Sleeper& s = sleepers.back();
@@ -521,46 +521,46 @@ protected:
 
 TEST_F(FlashlightOnSleepers, OnlyTheJobWakesSleepers)
 {
-    game_mode = MODE_ROAM;
+    game().mode = MODE_ROAM;
     shine_flashlight(1.5);
     for (const Sleeper& s : sleepers)
         EXPECT_FALSE(s.awake);
-    EXPECT_EQ(sleepers_left, 20);
+    EXPECT_EQ(game().work.sleepers_left, 20);
 
-    game_mode = MODE_WAKE_UP;
+    game().mode = MODE_WAKE_UP;
     shine_flashlight(1.5);
     for (const Sleeper& s : sleepers)
         EXPECT_TRUE(s.awake);
-    EXPECT_EQ(sleepers_left, 18);
+    EXPECT_EQ(game().work.sleepers_left, 18);
 }
 
 TEST_F(FlashlightOnSleepers, SleepersAfterTheTwentiethInOneSweepDoNotCount)
 {
-    game_mode = MODE_WAKE_UP;
-    sleepers_left = 1;
+    game().mode = MODE_WAKE_UP;
+    game().work.sleepers_left = 1;
     shine_flashlight(1.5);
     EXPECT_TRUE(sleepers.front().awake);
     EXPECT_FALSE(sleepers.back().awake);
-    EXPECT_EQ(game_mode, MODE_ROAM);
-    EXPECT_EQ(sleepers_left, 20);
+    EXPECT_EQ(game().mode, MODE_ROAM);
+    EXPECT_EQ(game().work.sleepers_left, 20);
 
     // The next job starts from 20 with the one still asleep.
-    game_mode = MODE_WAKE_UP;
+    game().mode = MODE_WAKE_UP;
     shine_flashlight(1.5);
     EXPECT_TRUE(sleepers.back().awake);
-    EXPECT_EQ(sleepers_left, 19);
+    EXPECT_EQ(game().work.sleepers_left, 19);
 }
 
 // ---- the sauna ----
 
 TEST_F(WorkRules, ClickingThePailPicksItUp)
 {
-    pail.set_world(&room());
+    game().objects.pail.set_world(&room());
     look_from({-540, -176, -390}, PAIL_SPOT + vec3{0, 1.9f, 0});
     sauna_click();
-    EXPECT_TRUE(holding_pail);
-    EXPECT_EQ(pail.world(), nullptr);
-    EXPECT_EQ(view_model.m_model, get_model("kiulu.obj"));
+    EXPECT_TRUE(game().sauna.holding_pail);
+    EXPECT_EQ(game().objects.pail.world(), nullptr);
+    EXPECT_EQ(game().objects.view_model.m_model, get_model("kiulu.obj"));
 }
 
 TEST_F(WorkRules, PlacePailFillsAtATapAndPutsDownElsewhere)
@@ -577,37 +577,37 @@ TEST_F(WorkRules, PlacePailFillsAtATapAndPutsDownElsewhere)
         {2, {12.9f, 0, 0}, true},
     };
     for (const Case& c : cases) {
-        holding_pail = true;
-        pail_water = 30;
-        pail.set_world(nullptr);
-        pail.set_position(PAIL_SPOT);
-        view_model.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
-        player.set_position(TAPS[c.tap] + c.offset);
-        look_yaw = float(M_PI / 2);   // along +x: no wall within 40
-        look_pitch = 0;
+        game().sauna.holding_pail = true;
+        game().sauna.pail_water = 30;
+        game().objects.pail.set_world(nullptr);
+        game().objects.pail.set_position(PAIL_SPOT);
+        game().objects.view_model.set_model(get_model("kiulu.obj"), nullptr, {0, 0, 0});
+        game().player.set_position(TAPS[c.tap] + c.offset);
+        game().view.yaw = float(M_PI / 2);   // along +x: no wall within 40
+        game().view.pitch = 0;
         stop_all_audio();
         place_pail();
         EXPECT_TRUE(sound_heard() == c.fills) << c.tap;
         if (c.fills) {
-            EXPECT_EQ(pail_water, 100);
-            EXPECT_TRUE(holding_pail);
-            EXPECT_EQ(pail.world(), nullptr);
-            EXPECT_EQ(view_model.m_model, get_model("kiulu.obj"));
+            EXPECT_EQ(game().sauna.pail_water, 100);
+            EXPECT_TRUE(game().sauna.holding_pail);
+            EXPECT_EQ(game().objects.pail.world(), nullptr);
+            EXPECT_EQ(game().objects.view_model.m_model, get_model("kiulu.obj"));
         } else {
-            EXPECT_EQ(pail_water, 30);
-            EXPECT_FALSE(holding_pail);
-            EXPECT_EQ(pail.world(), &sauna_world);
-            expect_near(pail.m_pos, eye() + forward() * 35);
-            EXPECT_EQ(view_model.m_model, get_model("kauha.obj"));
+            EXPECT_EQ(game().sauna.pail_water, 30);
+            EXPECT_FALSE(game().sauna.holding_pail);
+            EXPECT_EQ(game().objects.pail.world(), &sauna_world);
+            expect_near(game().objects.pail.m_pos, eye() + forward() * 35);
+            EXPECT_EQ(game().objects.view_model.m_model, get_model("kauha.obj"));
         }
     }
 
     // Looking down at the floor 30 away, the pail lands 5 short of it.
-    holding_pail = true;
-    player.set_position({-500, -188, -450});
+    game().sauna.holding_pail = true;
+    game().player.set_position({-500, -188, -450});
     aim_at(eye() + vec3{18, -24, 0});
     place_pail();
-    expect_near(pail.m_pos, eye() + forward() * 25, 1e-2);
+    expect_near(game().objects.pail.m_pos, eye() + forward() * 25, 1e-2);
 }
 
 TEST_F(WorkRules, StoveTakesALadleOrTheWholePail)
@@ -631,37 +631,37 @@ TEST_F(WorkRules, StoveTakesALadleOrTheWholePail)
         {true, 0, 0, 10, 0, 10, 0, false, ""},
     };
     for (const Case& c : cases) {
-        player.set_position({-560, -190, -430});
+        game().player.set_position({-560, -190, -430});
         aim_at(STOVE_SPOT + vec3{0, 11, 0});
-        holding_pail = c.with_pail;
+        game().sauna.holding_pail = c.with_pail;
         if (c.with_pail) {
-            pail.set_world(nullptr);
+            game().objects.pail.set_world(nullptr);
         } else {
-            pail.set_position(player.m_pos + vec3{0, 0, c.pail_away});
-            pail.set_world(&sauna_world);
+            game().objects.pail.set_position(game().player.m_pos + vec3{0, 0, c.pail_away});
+            game().objects.pail.set_world(&sauna_world);
         }
-        pail_water = c.water;
-        heat = c.heat;
-        ladle_swing = 0;
-        message = "";
-        particles.clear();
+        game().sauna.pail_water = c.water;
+        game().sauna.heat = c.heat;
+        game().sauna.ladle_swing = 0;
+        game().overlay.message = "";
+        game().visitors.particles.clear();
         stop_all_audio();
         sauna_click();
-        EXPECT_DOUBLE_EQ(pail_water, c.water_after) << c.water;
-        EXPECT_DOUBLE_EQ(heat, c.heat_after) << c.water;
-        EXPECT_EQ(particles.size(), size_t(c.particles)) << c.water;
-        EXPECT_EQ(ladle_swing, c.thrown ? 0.3 : 0) << c.water;
+        EXPECT_DOUBLE_EQ(game().sauna.pail_water, c.water_after) << c.water;
+        EXPECT_DOUBLE_EQ(game().sauna.heat, c.heat_after) << c.water;
+        EXPECT_EQ(game().visitors.particles.size(), size_t(c.particles)) << c.water;
+        EXPECT_EQ(game().sauna.ladle_swing, c.thrown ? 0.3 : 0) << c.water;
         EXPECT_EQ(sound_heard(), c.thrown) << c.water;
-        EXPECT_EQ(message, c.message);
-        EXPECT_EQ(holding_pail, c.with_pail);
+        EXPECT_EQ(game().overlay.message, c.message);
+        EXPECT_EQ(game().sauna.holding_pail, c.with_pail);
     }
 }
 
 TEST_F(WorkRules, SteamRisesFromAboveTheStove)
 {
     throw_water(3.9);
-    ASSERT_EQ(particles.size(), 3u);
-    for (const Particle& p : particles) {
+    ASSERT_EQ(game().visitors.particles.size(), 3u);
+    for (const Particle& p : game().visitors.particles) {
         expect_near(p.pos, {-530, -190, -430});
         EXPECT_EQ(p.velocity.y, 0);
         EXPECT_LE(std::fabs(p.velocity.x), 5);
@@ -672,7 +672,7 @@ TEST_F(WorkRules, SteamRisesFromAboveTheStove)
         EXPECT_FLOAT_EQ(p.alpha, 0.1f);
         EXPECT_EQ(p.life, 1);
     }
-    EXPECT_DOUBLE_EQ(heat, 3.9);
+    EXPECT_DOUBLE_EQ(game().sauna.heat, 3.9);
 }
 
 TEST_F(WorkRules, OnlyHeatAbove80Washes)
@@ -681,15 +681,15 @@ TEST_F(WorkRules, OnlyHeatAbove80Washes)
         double heat, hygiene_after;
     } cases[] = {{10, 50}, {50, 50}, {80, 50}, {81, 50.5}, {100, 60}};
     for (const Case& c : cases) {
-        needs[NEED_HYGIENE] = 50;
-        heat = c.heat;
+        game().needs.value[NEED_HYGIENE] = 50;
+        game().sauna.heat = c.heat;
         sauna_step(0.5);
-        EXPECT_DOUBLE_EQ(needs[NEED_HYGIENE], c.hygiene_after) << c.heat;
+        EXPECT_DOUBLE_EQ(game().needs.value[NEED_HYGIENE], c.hygiene_after) << c.heat;
     }
-    needs[NEED_HYGIENE] = 95;
-    heat = 100;
+    game().needs.value[NEED_HYGIENE] = 95;
+    game().sauna.heat = 100;
     sauna_step(1);
-    EXPECT_EQ(needs[NEED_HYGIENE], 100);
+    EXPECT_EQ(game().needs.value[NEED_HYGIENE], 100);
 }
 
 TEST_F(WorkRules, LeavingTheBenchesPutsDownOnlyACarriedPail)
@@ -704,21 +704,21 @@ TEST_F(WorkRules, LeavingTheBenchesPutsDownOnlyACarriedPail)
         {true, &room(), {-480, -190, -400}},
     };
     for (const Case& c : cases) {
-        current_world = c.world;
-        game_mode = MODE_SAUNA;
-        holding_pail = c.carried;
-        pail.set_position(PAIL_SPOT);
-        pail.set_world(c.carried ? nullptr : &sauna_world);
-        view_model.set_model(get_model(c.carried ? "kiulu.obj" : "kauha.obj"), nullptr, {0, 0, 0});
-        player.set_position(c.where);
-        look_yaw = float(M_PI / 2);
-        look_pitch = 0;
+        game().world = c.world;
+        game().mode = MODE_SAUNA;
+        game().sauna.holding_pail = c.carried;
+        game().objects.pail.set_position(PAIL_SPOT);
+        game().objects.pail.set_world(c.carried ? nullptr : &sauna_world);
+        game().objects.view_model.set_model(get_model(c.carried ? "kiulu.obj" : "kauha.obj"), nullptr, {0, 0, 0});
+        game().player.set_position(c.where);
+        game().view.yaw = float(M_PI / 2);
+        game().view.pitch = 0;
         detect_mode();
-        EXPECT_EQ(game_mode, MODE_ROAM);
-        EXPECT_FALSE(holding_pail);
-        EXPECT_EQ(pail.world(), &sauna_world);
-        expect_near(pail.m_pos, c.carried ? eye() + vec3{35, 0, 0} : PAIL_SPOT);
-        EXPECT_EQ(view_model.m_model, get_model("flashlight.obj"));
+        EXPECT_EQ(game().mode, MODE_ROAM);
+        EXPECT_FALSE(game().sauna.holding_pail);
+        EXPECT_EQ(game().objects.pail.world(), &sauna_world);
+        expect_near(game().objects.pail.m_pos, c.carried ? eye() + vec3{35, 0, 0} : PAIL_SPOT);
+        EXPECT_EQ(game().objects.view_model.m_model, get_model("flashlight.obj"));
     }
 }
 
@@ -734,13 +734,13 @@ TEST_F(WorkRules, EnteringTheBenchesTakesTheLadle)
         {MODE_SAUNA, false, "flashlight.obj"},   // only on the way in
     };
     for (const Case& c : cases) {
-        game_mode = c.before;
-        holding_pail = c.carried;
-        view_model.set_model(get_model(c.carried ? "kiulu.obj" : "flashlight.obj"), nullptr, {0, 0, 0});
-        player.set_position({-520, -185, -400});
+        game().mode = c.before;
+        game().sauna.holding_pail = c.carried;
+        game().objects.view_model.set_model(get_model(c.carried ? "kiulu.obj" : "flashlight.obj"), nullptr, {0, 0, 0});
+        game().player.set_position({-520, -185, -400});
         detect_mode();
-        EXPECT_EQ(game_mode, MODE_SAUNA);
-        EXPECT_EQ(view_model.m_model, get_model(c.model));
+        EXPECT_EQ(game().mode, MODE_SAUNA);
+        EXPECT_EQ(game().objects.view_model.m_model, get_model(c.model));
     }
 }
 
@@ -760,15 +760,15 @@ TEST_F(WorkRules, TheWorldFollowsTheRegionsAndTheSaunaWins)
         {{-630, -150, -475}, &outer_world},    // the top of the sauna stair, above the sauna's plane
     };
     for (const Case& c : cases) {
-        player.set_position(c.pos);
+        game().player.set_position(c.pos);
         follow_world();
-        EXPECT_EQ(current_world, c.world) << c.pos.x << " " << c.pos.y << " " << c.pos.z;
-        EXPECT_EQ(player.world(), c.world);
-        EXPECT_EQ(view_model.world(), c.world);
+        EXPECT_EQ(game().world, c.world) << c.pos.x << " " << c.pos.y << " " << c.pos.z;
+        EXPECT_EQ(game().player.world(), c.world);
+        EXPECT_EQ(game().objects.view_model.world(), c.world);
     }
     EXPECT_TRUE(inside_region(hall_region, {-535, -183.7f, -390}));
-    player.set_world(nullptr);
-    view_model.set_world(nullptr);
+    game().player.set_world(nullptr);
+    game().objects.view_model.set_world(nullptr);
 }
 
 }  // namespace
