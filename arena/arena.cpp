@@ -9,12 +9,6 @@
 #include "arena/layout.h"
 #include "game/game.h"
 
-std::list<Desk> desks;
-std::list<Desk> ring_desks;
-std::list<Desk> oldskool_desks;
-std::list<ShelfItem> shelf_items;
-std::list<Sleeper> sleepers;
-std::vector<Desk*> speaker_spots;
 
 namespace {
 
@@ -91,10 +85,10 @@ void seat_crowd_person(Desk& d, const Orientation& o, World* world)
     random_person_material(d);
 }
 
-void place_shelf(int item, const char* model, vec3 pos, vec3 dir)
+void place_shelf(Arena& arena, int item, const char* model, vec3 pos, vec3 dir)
 {
-    shelf_items.emplace_back();
-    ShelfItem& s = shelf_items.back();
+    arena.shelf_items.emplace_back();
+    ShelfItem& s = arena.shelf_items.back();
     s.item = item;
     s.obj.set_model(get_model(model), nullptr, {0, 0, 0});
     s.obj.set_position(pos);
@@ -102,13 +96,13 @@ void place_shelf(int item, const char* model, vec3 pos, vec3 dir)
     s.obj.set_world(&outer_world);
 }
 
-void build_shelves()
+void build_shelves(Arena& arena)
 {
     for (const layout::ShelfSpot& s : layout::shelf_spots())
-        place_shelf(s.item, s.model ? s.model : items[s.item].model, to_vec3(s.pos), to_vec3(s.facing));
+        place_shelf(arena, s.item, s.model ? s.model : items[s.item].model, to_vec3(s.pos), to_vec3(s.facing));
 }
 
-void build_ring_desks()
+void build_ring_desks(Arena& arena)
 {
     if (!ring_prepared) {
         set_alpha("chasis1.obj", "Material.001", 0.8f);
@@ -116,8 +110,8 @@ void build_ring_desks()
         ring_prepared = true;
     }
     for (const layout::Spot& spot : layout::ring_desk_spots()) {
-        ring_desks.emplace_back();
-        Desk& d = ring_desks.back();
+        arena.ring_desks.emplace_back();
+        Desk& d = arena.ring_desks.back();
         d.kind = next_rand();
         d.pos = to_vec3(spot);
         d.yaw = float(PI / 2);
@@ -138,13 +132,35 @@ void build_ring_desks()
 
 }  // namespace
 
+Arena::~Arena()
+{
+    clear();
+}
+
+void Arena::clear()
+{
+    for (std::list<Desk>* list : {&desks, &ring_desks, &oldskool_desks}) {
+        for (Desk& d : *list)
+            for (Object* o : {&d.machine, &d.speaker, &d.table, &d.lamp, &d.person})
+                o->set_world(nullptr);
+        list->clear();
+    }
+    for (ShelfItem& s : shelf_items)
+        s.obj.set_world(nullptr);
+    shelf_items.clear();
+    for (Sleeper& s : sleepers)
+        s.obj.set_world(nullptr);
+    sleepers.clear();
+}
+
 Orientation look_orientation(double yaw, double pitch)
 {
     vec3 f = {float(std::sin(yaw) * std::cos(pitch)), float(-std::sin(pitch)), float(-std::cos(yaw) * std::cos(pitch))};
     return make_orientation(f, {0, 1, 0});
 }
 
-void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
+void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, double curve,
+                    std::vector<Desk*>* speaker_spots)
 {
     if (!models_prepared) {
         set_alpha("chasis1.obj", "Material.001", 0.6f);
@@ -154,8 +170,8 @@ void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
         models_prepared = true;
     }
     for (int i = 0; i < count; i++) {
-        desks.emplace_back();
-        Desk& d = desks.back();
+        arena.desks.emplace_back();
+        Desk& d = arena.desks.back();
         d.kind = next_rand();
         d.broken = false;
         d.pos = pos;
@@ -181,20 +197,20 @@ void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve)
             d.lamp.set_position(pos + vec3{0, float(height), 0});
             d.lamp.set_orientation(o);
             d.lamp.set_world(&arena_world);
-        } else if (crowd) {
-            speaker_spots.push_back(&d);
+        } else if (crowd && speaker_spots) {
+            speaker_spots->push_back(&d);
         }
         layout::step_desk_row(pos.x, pos.z, yaw, curve, count);
     }
 }
 
-void place_oldskool_row(vec3 pos)
+void place_oldskool_row(Arena& arena, vec3 pos)
 {
     set_emission("oldskool3.obj", "Light", 0.1);
     const char* models[3] = {"oldskool1.obj", "oldskool2.obj", "oldskool3.obj"};
     for (int i = 0; i < layout::OLDSKOOL_ROW_DESKS; i++) {
-        oldskool_desks.emplace_back();
-        Desk& d = oldskool_desks.back();
+        arena.oldskool_desks.emplace_back();
+        Desk& d = arena.oldskool_desks.back();
         d.kind = next_rand();
         d.pos = pos;
         d.yaw = 0;
@@ -219,7 +235,7 @@ void place_oldskool_row(vec3 pos)
     }
 }
 
-void place_sleeper_row(vec3 start)
+void place_sleeper_row(Arena& arena, vec3 start)
 {
     if (!sleepers_prepared) {
         set_emission("sleeper", "cloth", 0.05);
@@ -227,8 +243,8 @@ void place_sleeper_row(vec3 start)
         sleepers_prepared = true;
     }
     for (int i = 0; i < layout::SLEEPERS_PER_ROW; i++) {
-        sleepers.emplace_back();
-        Sleeper& s = sleepers.back();
+        arena.sleepers.emplace_back();
+        Sleeper& s = arena.sleepers.back();
         s.world = &arena_world;
         s.pos = start;
         s.awake = false;
@@ -239,15 +255,15 @@ void place_sleeper_row(vec3 start)
     }
 }
 
-void build_arena()
+void build_arena(Arena& arena)
 {
-    desks.clear();
+    arena.desks.clear();
     set_emission("cylinder.obj", "Light.001", 0.1);
     set_emission("cylinder.obj", "Light.002", 0.1);
 
     // The art installation in the middle of the floor counts as a desk.
-    desks.emplace_back();
-    Desk& cylinder = desks.back();
+    arena.desks.emplace_back();
+    Desk& cylinder = arena.desks.back();
     cylinder.pos = to_vec3(layout::ART_INSTALLATION);
     cylinder.kind = 0;
     cylinder.yaw = 0;
@@ -257,9 +273,10 @@ void build_arena()
     cylinder.machine.set_world(&arena_world);
 
     // The floor blocks and the stands.
+    std::vector<Desk*> speaker_spots;
     for (const layout::DeskRow& row : layout::hall_desk_rows())
-        place_desk_row(row.count, row.crowd, to_vec3(row.start), row.yaw, row.curve);
-    std::printf("%zd desks\n", desks.size());
+        place_desk_row(arena, row.count, row.crowd, to_vec3(row.start), row.yaw, row.curve, &speaker_spots);
+    std::printf("%zd desks\n", arena.desks.size());
     std::fflush(stdout);
 
     // Ten speakers on tables; a desk drawn twice is simply set again.
@@ -275,14 +292,13 @@ void build_arena()
         d->table.set_orientation(d->machine.m_orientation);
         d->table.set_world(&arena_world);
     }
-    speaker_spots.clear();
-    for (Desk& d : desks)
+    for (Desk& d : arena.desks)
         desk_switch_on(d);
 
     for (const layout::Spot& start : layout::oldskool_row_starts())
-        place_oldskool_row(to_vec3(start));
+        place_oldskool_row(arena, to_vec3(start));
     // The Amiga guy sits at the first oldskool desk.
-    Desk& first = oldskool_desks.front();
+    Desk& first = arena.oldskool_desks.front();
     Orientation o = look_orientation(first.yaw, 0);
     first.person.set_material("", nullptr);
     first.person.set_model(get_model("amigaguy"), nullptr, {0, 0, 0});
@@ -290,6 +306,6 @@ void build_arena()
     first.person.set_orientation(o);
     first.person.set_world(&outer_world);
 
-    build_ring_desks();
-    build_shelves();
+    build_ring_desks(arena);
+    build_shelves(arena);
 }

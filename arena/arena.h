@@ -1,8 +1,9 @@
 // Furnishing the halls for a game: the visitors' desks of the hall, the outer
 // ring's desks and oldskool corner, the counter shelves and the sleepers.
 //
-// Records live in lists and own their Objects and Music; the game takes every
-// object out of the worlds and empties the lists at the end of a game. The
+// Records live in the lists of an Arena and own their Objects and Music; the
+// game takes every object out of the worlds and empties the lists at the end
+// of a game. The
 // layout repeats exactly for the same sequence of next_rand() values.
 #pragma once
 
@@ -46,20 +47,35 @@ struct Sleeper {
     bool awake = false;
 };
 
-extern std::list<Desk> desks;            // the hall: switching and scoring
-extern std::list<Desk> ring_desks;       // outer ring
-extern std::list<Desk> oldskool_desks;   // outer ring; the first one's person is the Amiga guy
-extern std::list<ShelfItem> shelf_items;
-extern std::list<Sleeper> sleepers;
-extern std::vector<Desk*> speaker_spots; // crowd desks without a lamp, while building
+// The furnished arena of one game. Its records own their objects and music,
+// which leave their worlds and stop when the arena goes.
+struct Arena {
+    std::list<Desk> desks;            // the hall: switching and scoring
+    std::list<Desk> ring_desks;       // outer ring
+    std::list<Desk> oldskool_desks;   // outer ring; the first one's person is the Amiga guy
+    std::list<ShelfItem> shelf_items;
+    std::list<Sleeper> sleepers;
 
+    Arena() = default;
+    ~Arena();
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    // Takes every object out of its world and empties the lists.
+    void clear();
+};
+
+// The three worlds, loaded and dressed once per program run; each game
+// furnishes them anew.
 extern World arena_world, outer_world, sauna_world;
 
 // Fills the worlds for a new game; the worlds must be loaded and dressed.
-void build_arena();
-void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve);
-void place_oldskool_row(vec3 pos);
-void place_sleeper_row(vec3 start);
+void build_arena(Arena& arena);
+// A row of count desks from pos along yaw, bending by curve; crowd desks
+// that get no lamp are added to speaker_spots when it is given.
+void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, double curve,
+                    std::vector<Desk*>* speaker_spots);
+void place_oldskool_row(Arena& arena, vec3 pos);
+void place_sleeper_row(Arena& arena, vec3 start);
 
 // The orientation looking along yaw (about +y, 0 = -z, pi/2 = +x) and pitch
 // (positive looks down).

@@ -23,7 +23,7 @@ void start_compo()
     game().media.compo_music.play(r == 0 ? "demo.ogg" : "kade.ogg", false, 1);
     game().media.screen_video.play(r == 0 ? "demo.ogv" : "kade.ogv");
     double s = std::min(100.0, game().needs.value[NEED_SUCCESS] + 20);
-    for (Desk& d : desks) {
+    for (Desk& d : game().arena.desks) {
         if (d.music.playing())
             s -= 5;
         if (compos[game().level.index].lights) {

@@ -87,9 +87,9 @@ void set_up_game(bool first_game)
                   compos[game().level.index].name);
     show_message(text);
 
-    build_arena();
+    build_arena(game().arena);
     for (const layout::Spot& start : layout::sleeper_row_starts())
-        place_sleeper_row(to_vec3(start));
+        place_sleeper_row(game().arena, to_vec3(start));
     create_walkers();
     if (first_game)
         set_model_emission("battery.obj", "red", 0.1);
@@ -122,12 +122,8 @@ void clean_up_game()
     arena_world.remove_all_objects();
     outer_world.remove_all_objects();
     sauna_world.remove_all_objects();
-    desks.clear();
-    ring_desks.clear();
-    oldskool_desks.clear();
+    game().arena.clear();
     game().visitors.walkers.clear();
-    sleepers.clear();
-    shelf_items.clear();
     game().objects.bolt_points.clear();
     game().visitors.particles.clear();
     SDL_PauseAudio(0);

@@ -156,7 +156,8 @@ struct GameObjects {
     std::vector<vec3> bolt_points; // the gun's bolt
 };
 
-// People and effects moving through the worlds.
+// People and effects moving through the worlds (the seated ones are the
+// arena's).
 struct VisitorState {
     std::list<Walker> walkers;
     std::list<Particle> particles;
@@ -181,6 +182,7 @@ struct GameState {
     SaunaState sauna;
     OverlayState overlay;
     ViewState view;
+    Arena arena;                   // desks, shelves, sleepers
     GameObjects objects;
     VisitorState visitors;
     MediaState media;

@@ -88,7 +88,7 @@ void use_gun()
     }
     if (!hit)
         return;
-    for (Desk& d : desks) {
+    for (Desk& d : game().arena.desks) {
         if (hit != &d.machine && hit != &d.person && hit != &d.speaker)
             continue;
         if (!d.machine.m_model || !d.machine.m_model->get_material("Screen") || frand() >= 0.5 || d.broken)
@@ -98,7 +98,7 @@ void use_gun()
         break;
     }
     if (game().mode == MODE_WAKE_UP)
-        for (Sleeper& s : sleepers)
+        for (Sleeper& s : game().arena.sleepers)
             if (hit == &s.obj && !s.awake) {
                 wake_sleeper(s);
                 break;
@@ -308,10 +308,10 @@ void shine_flashlight(double p)
         return;
     // The twentieth sleeper ends the job in the middle of the sweep; the rest
     // of the sweep must not count towards the next job.
-    for (Sleeper& s : sleepers)
+    for (Sleeper& s : game().arena.sleepers)
         if (game().mode == MODE_WAKE_UP && seen.count(&s.obj) && frand() < p && !s.awake)
             wake_sleeper(s);
-    for (Desk& d : desks)
+    for (Desk& d : game().arena.desks)
         if ((seen.count(&d.machine) || seen.count(&d.speaker) || seen.count(&d.person)) && frand() < p)
             desk_switch_off(d, true);
     for (Walker& w : game().visitors.walkers)

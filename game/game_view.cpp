@@ -35,7 +35,7 @@ void see_sleepers(std::vector<BotTarget>* out)
     std::optional<ViewModelAside> aside;
     if (looking)
         aside.emplace();
-    for (const Sleeper& s : sleepers) {
+    for (const Sleeper& s : game().arena.sleepers) {
         if (s.awake || !s.obj.world())
             continue;
         int seen = 0;
@@ -142,19 +142,19 @@ bool bot_view(BotView* out)
     v.stove_z = game().objects.stove.m_pos.z;
     v.pail_water = game().sauna.pail_water;
     v.heat = game().sauna.heat;
-    if (!oldskool_desks.empty()) {
-        v.amiga_x = oldskool_desks.front().person.m_pos.x;
-        v.amiga_z = oldskool_desks.front().person.m_pos.z;
+    if (!game().arena.oldskool_desks.empty()) {
+        v.amiga_x = game().arena.oldskool_desks.front().person.m_pos.x;
+        v.amiga_z = game().arena.oldskool_desks.front().person.m_pos.z;
     }
     v.screen_w = screen_width;
     v.screen_h = screen_height;
     v.shelves.clear();
-    for (const ShelfItem& s : shelf_items)
+    for (const ShelfItem& s : game().arena.shelf_items)
         v.shelves.push_back(target(s.obj.m_pos, s.item));
     see_sleepers(&v.sleepers);
     v.desks.clear();
     v.hall_desks = 0;
-    for (const Desk& d : desks) {
+    for (const Desk& d : game().arena.desks) {
         v.hall_desks++;
         bool lit = (d.machine.m_lit && d.machine.m_model) || (d.lamp.m_lit && d.lamp.m_model);
         int kind = (lit ? 1 : 0) | (d.music.playing() ? 2 : 0);

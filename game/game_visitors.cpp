@@ -87,7 +87,7 @@ void desk_switch_on(Desk& desk)
 void desk_step(double dt)
 {
     uint32_t ticks = get_ticks();
-    for (Desk& d : desks) {
+    for (Desk& d : game().arena.desks) {
         desk_rates(d, dt);
         animate_desk(d, ticks);
         if (d.music.playing()) {
@@ -106,9 +106,9 @@ void ring_step(double dt)
 {
     uint32_t ticks = get_ticks();
     if (game().world == &outer_world) {
-        for (Desk& d : ring_desks)
+        for (Desk& d : game().arena.ring_desks)
             animate_desk(d, ticks);
-        for (Desk& d : oldskool_desks)
+        for (Desk& d : game().arena.oldskool_desks)
             animate_desk(d, ticks);
     }
     if (game().world == &sauna_world && frand() < 10 * dt) {
@@ -134,7 +134,7 @@ void ring_step(double dt)
 
 void sleeper_step(double dt)
 {
-    for (Sleeper& s : sleepers) {
+    for (Sleeper& s : game().arena.sleepers) {
         if (game().level.timer > SWITCH_OFF_TIME && !s.obj.world() && frand() < dt / 1000) {
             s.awake = false;
             s.obj.set_time(0);

@@ -78,7 +78,7 @@ void start_order(bool burger)
 void counter_click()
 {
     Object* hit = look_ray(40, nullptr);
-    for (ShelfItem& s : shelf_items)
+    for (ShelfItem& s : game().arena.shelf_items)
         if (hit && hit == &s.obj) {
             game().work.held_item = s.item;
             game().sauna.holding_pail = false;

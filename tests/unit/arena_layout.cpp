@@ -24,7 +24,7 @@ protected:
         reset_game_state();
         seed_rand(1234);
         CapturedStdout captured;
-        build_arena();
+        build_arena(game().arena);
         m_out = captured.text();
     }
     void TearDown() override
@@ -32,11 +32,7 @@ protected:
         stop_all_audio();
         arena_world.remove_all_objects();
         outer_world.remove_all_objects();
-        desks.clear();
-        ring_desks.clear();
-        oldskool_desks.clear();
-        shelf_items.clear();
-        sleepers.clear();
+        game().arena.clear();
     }
     std::string m_out;
 };
@@ -45,14 +41,13 @@ protected:
 
 TEST_F(ArenaLayout, Counts)
 {
-    EXPECT_EQ(desks.size(), 747u);
+    EXPECT_EQ(game().arena.desks.size(), 747u);
     EXPECT_NE(m_out.find("747 desks\n"), std::string::npos);
-    EXPECT_EQ(oldskool_desks.size(), 40u);
-    EXPECT_EQ(ring_desks.size(), 72u);
-    EXPECT_EQ(shelf_items.size(), 28u);
-    EXPECT_TRUE(speaker_spots.empty());
+    EXPECT_EQ(game().arena.oldskool_desks.size(), 40u);
+    EXPECT_EQ(game().arena.ring_desks.size(), 72u);
+    EXPECT_EQ(game().arena.shelf_items.size(), 28u);
     int speakers = 0, tables = 0;
-    for (const Desk& d : desks) {
+    for (const Desk& d : game().arena.desks) {
         speakers += d.speaker.m_model != nullptr;
         tables += d.table.m_model != nullptr;
         // Every speaker desk plays its music from the start.
@@ -68,7 +63,7 @@ TEST_F(ArenaLayout, Counts)
 TEST_F(ArenaLayout, FirstFloorRowPositions)
 {
     // The first record is the cylinder; then the row at (-280, -194, -265).
-    auto it = desks.begin();
+    auto it = game().arena.desks.begin();
     EXPECT_EQ(it->machine.m_model, get_model("cylinder.obj"));
     ++it;
     for (int i = 0; i < 8; i++, ++it) {
@@ -86,7 +81,7 @@ TEST_F(ArenaLayout, FirstFloorRowPositions)
 
 TEST_F(ArenaLayout, LampsOnlyOnTallMachines)
 {
-    for (const Desk& d : desks) {
+    for (const Desk& d : game().arena.desks) {
         if (!d.lamp.m_model)
             continue;
         const Model* m = d.machine.m_model;
@@ -95,13 +90,13 @@ TEST_F(ArenaLayout, LampsOnlyOnTallMachines)
             EXPECT_NEAR(d.lamp.m_pos.y - d.pos.y, 11, 1e-4);
         }
     }
-    for (const Desk& d : ring_desks)
+    for (const Desk& d : game().arena.ring_desks)
         EXPECT_EQ(d.lamp.m_model, nullptr);
 }
 
 TEST_F(ArenaLayout, AmigaGuyAtTheFirstOldskoolDesk)
 {
-    const Desk& first = oldskool_desks.front();
+    const Desk& first = game().arena.oldskool_desks.front();
     EXPECT_EQ(first.person.m_model, get_model("amigaguy"));
     EXPECT_FLOAT_EQ(first.pos.x, -430);
     EXPECT_FLOAT_EQ(first.pos.z, 505);
@@ -115,17 +110,17 @@ TEST(ArenaRows, CurvedRowTurnsByCurveOverCount)
         GTEST_SKIP() << "no built pack";
     load_game_sounds();
     load_game_models();
-    desks.clear();
-    place_desk_row(10, false, {0, 0, 0}, M_PI / 4, -M_PI / 4);
-    ASSERT_EQ(desks.size(), 10u);
-    auto it = desks.begin();
+    game().arena.desks.clear();
+    std::vector<Desk*> speaker_spots;
+    place_desk_row(game().arena, 10, false, {0, 0, 0}, M_PI / 4, -M_PI / 4, &speaker_spots);
+    EXPECT_TRUE(speaker_spots.empty());   // no crowd row, no speaker spot
+    ASSERT_EQ(game().arena.desks.size(), 10u);
+    auto it = game().arena.desks.begin();
     for (int i = 0; i < 10; i++, ++it)
         EXPECT_NEAR(it->yaw, M_PI / 4 - i * M_PI / 40, 1e-5);
-    for (Desk& d : desks) {
+    for (Desk& d : game().arena.desks) {
         EXPECT_EQ(d.person.m_model, nullptr);   // not a crowd row
         EXPECT_EQ(d.speaker.m_model, nullptr);
     }
-    arena_world.remove_all_objects();
-    desks.clear();
-    speaker_spots.clear();
+    game().arena.clear();
 }

@@ -81,8 +81,8 @@ protected:
             GTEST_SKIP() << "no built pack";
         load_game_sounds();
         reset_game_state();
-        desks.clear();
-        ring_desks.clear();
+        game().arena.desks.clear();
+        game().arena.ring_desks.clear();
         clear_sounds();
     }
 
@@ -91,8 +91,8 @@ protected:
         game().media.compo_music.stop();
         game().media.radio_music.stop();
         game().media.screen_video.stop();
-        desks.clear();
-        ring_desks.clear();
+        game().arena.desks.clear();
+        game().arena.ring_desks.clear();
         clear_sounds();
     }
 
@@ -120,9 +120,9 @@ protected:
     // The NOXA success after the compo starts over the given hall desks.
     double score(double success, const std::vector<DeskSpec>& hall)
     {
-        desks.clear();
+        game().arena.desks.clear();
         for (const DeskSpec& spec : hall)
-            add_desk(desks, spec);
+            add_desk(game().arena.desks, spec);
         game().needs.value[NEED_SUCCESS] = success;
         game().level.timer = 20.05;
         compo_step(0.1);
@@ -172,10 +172,10 @@ TEST_F(CompoRules, LightsCountOnlyWhereTheCompoWantsThem)
 
 TEST_F(CompoRules, OnlyTheHallCounts)
 {
-    add_desk(ring_desks, ALL_ON);
-    add_desk(oldskool_desks, ALL_ON);
+    add_desk(game().arena.ring_desks, ALL_ON);
+    add_desk(game().arena.oldskool_desks, ALL_ON);
     EXPECT_EQ(score(50, {DARK}), 70);
-    oldskool_desks.clear();
+    game().arena.oldskool_desks.clear();
 }
 
 TEST_F(CompoRules, CompoStartPlaysTheCompoAndStopsTheRadio)

@@ -67,9 +67,9 @@ protected:
         game().objects.view_model.set_orientation(WORLD_AXES);
         game().objects.view_model.set_world(&world);
         game().player.set_position({0, -12, 0});
-        desks.clear();
+        game().arena.desks.clear();
         game().visitors.walkers.clear();
-        sleepers.clear();
+        game().arena.sleepers.clear();
         game().visitors.particles.clear();
         game().objects.bolt_points.clear();
         clear_sounds();
@@ -86,7 +86,7 @@ protected:
         // remove_all_objects would leave it pointing at this world.
         game().objects.view_model.set_world(nullptr);
         world.remove_all_objects();
-        desks.clear();
+        game().arena.desks.clear();
         game().visitors.particles.clear();
         game().objects.bolt_points.clear();
         game().world = &outer_world;
@@ -98,8 +98,8 @@ protected:
     // A hall desk whose machine (a square without a screen) stands at z.
     Desk& desk_at(float z)
     {
-        desks.emplace_back();
-        Desk& d = desks.back();
+        game().arena.desks.emplace_back();
+        Desk& d = game().arena.desks.back();
         d.pos = {0, 0, z};
         place(d.machine, target_model(), d.pos, &world);
         return d;
@@ -235,7 +235,7 @@ TEST_F(ToolRules, FlashlightReachesTenPastTheFarthestSurface)
     desk_at(-50);
     EXPECT_NEAR(flashlight_reach(), 60, 1e-3);
     world.remove_all_objects();
-    desks.clear();
+    game().arena.desks.clear();
     // Nothing in the beam: the distance row, 300 / 400 / 500.
     const double reach[TECH_LEVELS] = {300, 400, 500};
     for (int level = 0; level < TECH_LEVELS; level++) {
@@ -668,8 +668,8 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
 {
     const Model* laptop = get_model("laptop.obj");
     ASSERT_NE(laptop->get_material("Screen"), nullptr);
-    desks.emplace_back();
-    Desk& d = desks.back();
+    game().arena.desks.emplace_back();
+    Desk& d = game().arena.desks.back();
     d.pos = {0, -5, -40};
     d.machine.set_model(laptop, nullptr, {0, 0, 0});
     d.machine.set_position(d.pos);

@@ -226,18 +226,18 @@ protected:
     void SetUp() override
     {
         reset_game_state();
-        sleepers.clear();
+        game().arena.sleepers.clear();
     }
     void TearDown() override
     {
-        for (Sleeper& s : sleepers)
+        for (Sleeper& s : game().arena.sleepers)
             s.obj.set_world(nullptr);
-        sleepers.clear();
+        game().arena.sleepers.clear();
     }
     Sleeper& add(bool in_world, bool awake, double time)
     {
-        sleepers.emplace_back();
-        Sleeper& s = sleepers.back();
+        game().arena.sleepers.emplace_back();
+        Sleeper& s = game().arena.sleepers.back();
         s.world = &arena_world;
         s.awake = awake;
         s.obj.set_time(time);
@@ -279,7 +279,7 @@ TEST_F(SleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
             if (frand() >= 0.2)
                 break;
         }
-        sleepers.clear();
+        game().arena.sleepers.clear();
         Sleeper& s = add(!c.gone, c.gone, 0.7);
         game().level.timer = c.timer;
         seed_rand(seed);
@@ -304,19 +304,19 @@ TEST_F(SleeperCycle, RatesOfWakingAndComingBack)
     seed_rand(3);
     sleeper_step(50);
     int awake = 0;
-    for (const Sleeper& s : sleepers)
+    for (const Sleeper& s : game().arena.sleepers)
         awake += s.awake;
     EXPECT_GT(awake, 60);    // 100 expected
     EXPECT_LT(awake, 140);
 
-    for (Sleeper& s : sleepers) {
+    for (Sleeper& s : game().arena.sleepers) {
         s.obj.set_world(nullptr);
         s.awake = true;
     }
     game().level.timer = 600;
     sleeper_step(10);
     int back = 0;
-    for (const Sleeper& s : sleepers)
+    for (const Sleeper& s : game().arena.sleepers)
         back += s.obj.world() != nullptr;
     EXPECT_GT(back, 60);     // 100 expected
     EXPECT_LT(back, 140);

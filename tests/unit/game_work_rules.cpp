@@ -133,12 +133,12 @@ protected:
             o->set_world(nullptr);
         for (Object& o : game().objects.order_objects)
             o.set_world(nullptr);
-        for (ShelfItem& s : shelf_items)
+        for (ShelfItem& s : game().arena.shelf_items)
             s.obj.set_world(nullptr);
-        shelf_items.clear();
-        for (Sleeper& s : sleepers)
+        game().arena.shelf_items.clear();
+        for (Sleeper& s : game().arena.sleepers)
             s.obj.set_world(nullptr);
-        sleepers.clear();
+        game().arena.sleepers.clear();
         if (built_room)
             built_room->remove_all_objects();
         game().visitors.particles.clear();
@@ -241,8 +241,8 @@ TEST_F(WorkRules, NewOrdersTakeADishADrinkAndSometimesASide)
 
 TEST_F(WorkRules, ClickingAShelfTakesItsItem)
 {
-    shelf_items.emplace_back();
-    ShelfItem& cup = shelf_items.back();
+    game().arena.shelf_items.emplace_back();
+    ShelfItem& cup = game().arena.shelf_items.back();
     cup.item = 5;
     cup.obj.set_model(get_model("cup.obj"), nullptr, {0, 0, 0});
     cup.obj.set_position({-600, FLOOR_Y, -500});
@@ -508,8 +508,8 @@ protected:
         game().objects.view_model.set_position(eye() + o.to_world(view_model_offset));
         game().objects.view_model.set_world(&room());
         for (float x : {-562.0f, -538.0f}) {
-            sleepers.emplace_back();
-            Sleeper& s = sleepers.back();
+            game().arena.sleepers.emplace_back();
+            Sleeper& s = game().arena.sleepers.back();
             s.world = &room();
             s.obj.set_model(get_model("sleeper"), get_model("nukkujalowpoly.obj"), {0, 0, 0});
             s.obj.set_position({x, FLOOR_Y, -420});
@@ -523,13 +523,13 @@ TEST_F(FlashlightOnSleepers, OnlyTheJobWakesSleepers)
 {
     game().mode = MODE_ROAM;
     shine_flashlight(1.5);
-    for (const Sleeper& s : sleepers)
+    for (const Sleeper& s : game().arena.sleepers)
         EXPECT_FALSE(s.awake);
     EXPECT_EQ(game().work.sleepers_left, 20);
 
     game().mode = MODE_WAKE_UP;
     shine_flashlight(1.5);
-    for (const Sleeper& s : sleepers)
+    for (const Sleeper& s : game().arena.sleepers)
         EXPECT_TRUE(s.awake);
     EXPECT_EQ(game().work.sleepers_left, 18);
 }
@@ -539,15 +539,15 @@ TEST_F(FlashlightOnSleepers, SleepersAfterTheTwentiethInOneSweepDoNotCount)
     game().mode = MODE_WAKE_UP;
     game().work.sleepers_left = 1;
     shine_flashlight(1.5);
-    EXPECT_TRUE(sleepers.front().awake);
-    EXPECT_FALSE(sleepers.back().awake);
+    EXPECT_TRUE(game().arena.sleepers.front().awake);
+    EXPECT_FALSE(game().arena.sleepers.back().awake);
     EXPECT_EQ(game().mode, MODE_ROAM);
     EXPECT_EQ(game().work.sleepers_left, 20);
 
     // The next job starts from 20 with the one still asleep.
     game().mode = MODE_WAKE_UP;
     shine_flashlight(1.5);
-    EXPECT_TRUE(sleepers.back().awake);
+    EXPECT_TRUE(game().arena.sleepers.back().awake);
     EXPECT_EQ(game().work.sleepers_left, 19);
 }
 
