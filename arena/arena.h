@@ -58,6 +58,13 @@ extern World arena_world, outer_world, sauna_world;
 // Fills the worlds for a new game; the worlds must be loaded and dressed.
 void build_arena();
 void place_desk_row(int count, bool crowd, vec3 pos, double yaw, double curve);
+// How high above a hall desk of this kind (a next_rand() value; kind mod 7
+// picks the machine) a snake lamp stands on top of the machine; -1 where the
+// machine has no room for one.
+double lamp_height(int kind);
+// Whether a hall desk of this kind gets a snake lamp, given the desk's
+// random draw r in [0, 1] (frand()): one tall machine in ten does.
+bool gets_snake_lamp(int kind, double r);
 void place_oldskool_row(vec3 pos);
 void place_sleeper_row(vec3 start);
 
