@@ -323,7 +323,7 @@ void update_rules(double dt)
         player.set_time(player.m_time + dt * 0.2 * dot(o.forward, player.m_velocity));
     }
     place_view_model();
-    motivation = (needs[0] + needs[1] + needs[2] + needs[3]) * 0.25;
+    motivation = motivation_of(needs);
     follow_world();
     if (game_mode != MODE_UPGRADES)
         detect_mode();
