@@ -19,6 +19,8 @@ const char* const desk_machines[7] = {"laptop.obj", "laptop2.obj", "pc.obj",    
                                       "monitor.obj", "monitor2.obj", "chasis1.obj"};
 // Height of the top of each machine, where a snake lamp can stand; -1: no lamp.
 const double lamp_heights[7] = {-1, -1, 11, 8, -1, 7, -1};
+// The share of the hall's tall machines that carry a snake lamp.
+const double SNAKE_LAMP_SHARE = 0.1;
 
 
 bool models_prepared = false;      // first desk row of the program run
@@ -159,6 +161,16 @@ Orientation look_orientation(double yaw, double pitch)
     return make_orientation(f, {0, 1, 0});
 }
 
+double lamp_height(int kind)
+{
+    return lamp_heights[kind % 7];
+}
+
+bool gets_snake_lamp(int kind, double r)
+{
+    return r < SNAKE_LAMP_SHARE && lamp_height(kind) > 0;
+}
+
 void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, double curve,
                     std::vector<Desk*>* speaker_spots)
 {
@@ -191,8 +203,8 @@ void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, d
             seat_crowd_person(d, o, &arena_world);
 
         double r3 = frand();
-        double height = lamp_heights[d.kind % 7];
-        if (r3 < 0.1 && height > 0) {
+        double height = lamp_height(d.kind);
+        if (gets_snake_lamp(d.kind, r3)) {
             d.lamp.set_model(get_model((next_rand() & 1) ? "snake2.obj" : "snake.obj"), nullptr, {0, 0, 0});
             d.lamp.set_position(pos + vec3{0, float(height), 0});
             d.lamp.set_orientation(o);

@@ -76,6 +76,13 @@ void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, d
                     std::vector<Desk*>* speaker_spots);
 void place_oldskool_row(Arena& arena, vec3 pos);
 void place_sleeper_row(Arena& arena, vec3 start);
+// How high above a hall desk of this kind (a next_rand() value; kind mod 7
+// picks the machine) a snake lamp stands on top of the machine; -1 where the
+// machine has no room for one.
+double lamp_height(int kind);
+// Whether a hall desk of this kind gets a snake lamp, given the desk's
+// random draw r in [0, 1] (frand()): one tall machine in ten does.
+bool gets_snake_lamp(int kind, double r);
 
 // The orientation looking along yaw (about +y, 0 = -z, pi/2 = +x) and pitch
 // (positive looks down).

@@ -173,6 +173,8 @@ void draw_work_panel();
 
 // ---- needs and overlay (game_hud.cpp) ----
 
+// The motivation the needs give: their mean.
+double motivation_of(const double needs[NEED_COUNT]);
 void decay_needs(double x);
 void sauna_step(double dt);
 void bathroom_click();

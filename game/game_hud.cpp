@@ -291,6 +291,11 @@ void draw_pause()
 
 }  // namespace
 
+double motivation_of(const double needs[NEED_COUNT])
+{
+    return (needs[0] + needs[1] + needs[2] + needs[3]) * 0.25;
+}
+
 void decay_needs(double x)
 {
     game().needs.value[NEED_BLADDER] = std::max(0.0, game().needs.value[NEED_BLADDER] - 0.1 * x);

@@ -288,7 +288,7 @@ void update_rules(double dt)
         game().player.set_time(game().player.m_time + dt * 0.2 * dot(o.forward, game().player.m_velocity));
     }
     place_view_model();
-    game().needs.motivation = (game().needs.value[0] + game().needs.value[1] + game().needs.value[2] + game().needs.value[3]) * 0.25;
+    game().needs.motivation = motivation_of(game().needs.value);
     follow_world();
     if (game().mode != MODE_UPGRADES)
         detect_mode();

@@ -309,6 +309,10 @@ struct CollFace {
     bool contains(const vec3& p) const;
 };
 
+// The collision triangle of a mesh face whose unit normal is given: the
+// face's corners and the in-plane normals of its edges.
+CollFace make_collface(const Face& face, const vec3& normal);
+
 // The triangles of one material of one key frame.
 struct Batch {
     Material* material;

@@ -130,17 +130,6 @@ vec3 face_normal(const Face& face)
 
 bool degenerate(const vec3& normal) { return length_sq(normal) < 1e-8; }
 
-CollFace make_collface(const Face& face, const vec3& normal)
-{
-    CollFace cf;
-    for (int i = 0; i < 3; i++)
-        cf.v[i] = face.corners[i].pos;
-    for (int i = 0; i < 3; i++)
-        cf.edge[i] = normalize(cross(normal, cf.v[(i + 1) % 3] - cf.v[i]));
-    cf.normal = normal;
-    return cf;
-}
-
 // Key frame index of a frame position: floor, wrapped into 0..count - 1.
 size_t frame_index(double frame, size_t count)
 {
@@ -268,6 +257,17 @@ std::string frame_file(const char* name, int number)
 }  // namespace
 
 // ---- collision triangles ----
+
+CollFace make_collface(const Face& face, const vec3& normal)
+{
+    CollFace cf;
+    for (int i = 0; i < 3; i++)
+        cf.v[i] = face.corners[i].pos;
+    for (int i = 0; i < 3; i++)
+        cf.edge[i] = normalize(cross(normal, cf.v[(i + 1) % 3] - cf.v[i]));
+    cf.normal = normal;
+    return cf;
+}
 
 bool CollFace::sphere_contact(const vec3& p, vec3* push, double rad) const
 {

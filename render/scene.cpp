@@ -48,27 +48,14 @@ void update_big_screen(const SceneView& view)
 void draw_screen_text(const Color& pass, const std::string& screen_text, const vec3& at)
 {
     const char* text = screen_text.c_str();
-    // The lines are centred on the screen's middle, so that five of them
-    // (the lights reminder) still stay on the screen; trailing empty lines
-    // do not count.
-    int last_line = 0, line = 0;
-    for (const char* p = text; *p; p++) {
-        if (*p == '\n')
-            line++;
-        else
-            last_line = line;
-    }
-    int line_px = int(1.5 * large_font.m_glyphs['W' - 32].height);   // as Font::draw steps
+    const ScreenTextPlace place = screen_text_place(large_font, text, at);
     glColor4fv(&pass.r);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    // The text floats a little in front of the screen (the hall lies towards
-    // +x): in the screen's own plane it would fight the picture for depth.
-    glTranslatef(at.x + SCREEN_TEXT_LIFT, at.y, at.z);
-    Orientation text_orientation = {{0, 0, 0}, {0, 0, -1}, {0, -1, 0}};
-    text_orientation.gl_mult();
-    glScalef(0.3f, 0.3f, 1);
-    glTranslatef(float(-(large_font.width(text) / 2)), float(-(last_line * line_px) / 2), 0);
+    glTranslatef(place.origin.x, place.origin.y, place.origin.z);
+    place.axes.gl_mult();
+    glScalef(place.scale, place.scale, 1);
+    glTranslatef(place.pen_x, place.pen_y, 0);
     large_font.draw(text);
 }
 
@@ -191,6 +178,35 @@ void draw_beam_cone(const vec3& apex, const Orientation& o, double length)
     glEnd();
 }
 
+ScreenTextPlace screen_text_place(const Font& font, const char* text, const vec3& at)
+{
+    // The lines are centred on the screen's middle, so that five of them
+    // (the lights reminder) still stay on the screen; trailing empty lines
+    // do not count.
+    int last_line = 0, line = 0;
+    for (const char* p = text; *p; p++) {
+        if (*p == '\n')
+            line++;
+        else
+            last_line = line;
+    }
+    int line_px = int(1.5 * font.m_glyphs['W' - 32].height);   // as Font::draw steps
+    ScreenTextPlace place;
+    // The text floats a little in front of the screen (the hall lies towards
+    // +x): in the screen's own plane it would fight the picture for depth.
+    place.origin = {at.x + SCREEN_TEXT_LIFT, at.y, at.z};
+    place.axes = {{0, 0, 0}, {0, 0, -1}, {0, -1, 0}};
+    place.scale = 0.3f;
+    place.pen_x = float(-(font.width(text) / 2));
+    place.pen_y = float(-(last_line * line_px) / 2);
+    return place;
+}
+
+double field_of_view(const SceneView& view)
+{
+    return view.zoomed ? 30 : 45;
+}
+
 void render_scene(const SceneView& view, int glow)
 {
     prepare();
@@ -202,7 +218,7 @@ void render_scene(const SceneView& view, int glow)
     outer.enable(GL_CULL_FACE);
 
     World* world = view.world;
-    double fov = view.zoomed ? 30 : 45;
+    double fov = field_of_view(view);
     Camera camera;
     camera.orientation = view.orientation;
     camera.pos = view.eye;

@@ -59,7 +59,25 @@ struct SceneView {
     std::vector<Object*> shadowless;
 };
 
+// Where the big screen's text sits. Its pixels (the font's, y down) move by
+// (pen_x, pen_y), which brings to the text's origin the point halfway along
+// the widest line and halfway between the tops of the first line and of the
+// last line with text; then they are scaled to world units and turned onto
+// the screen's wall (text x along world -z, text y down along world -y). The
+// origin lies a little in front of the screen's middle `at`, towards the
+// hall (+x).
+struct ScreenTextPlace {
+    vec3 origin;          // world
+    Orientation axes;     // right: text x, up: text y (forward unused)
+    float scale;          // world units per text pixel
+    float pen_x, pen_y;   // text pixels
+};
+ScreenTextPlace screen_text_place(const Font& font, const char* text, const vec3& at);
+
 // glow 1: the glow pass into the glow target; 0: the normal pass.
 void render_scene(const SceneView& view, int glow);
+// The camera's vertical field of view in degrees: 45, narrowed to 30 while
+// the view is zoomed.
+double field_of_view(const SceneView& view);
 // The closed cone of the flashlight beam, in world coordinates.
 void draw_beam_cone(const vec3& apex, const Orientation& o, double length);

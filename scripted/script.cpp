@@ -295,7 +295,7 @@ void steer()
     bool playing = pilot_view(&v);
     double dx = pilot.goal_x - v.x, dz = pilot.goal_z - v.z;
     double distance = std::sqrt(dx * dx + dz * dz);
-    if (playing && distance < WALK_REACHED) {
+    if (playing && walk_arrived(v.x, v.z, pilot.goal_x, pilot.goal_z)) {
         end_walk("arrived");
         return;
     }
@@ -320,6 +320,12 @@ void steer()
 }
 
 }  // namespace
+
+bool walk_arrived(float x, float z, float goal_x, float goal_z)
+{
+    double dx = goal_x - x, dz = goal_z - z;
+    return std::sqrt(dx * dx + dz * dz) < WALK_REACHED;
+}
 
 ScriptText parse_script(std::istream& in)
 {

@@ -58,6 +58,10 @@ struct ScriptText {
 // Reads a whole script. Throws std::runtime_error naming the first bad line.
 ScriptText parse_script(std::istream& in);
 
+// Whether a scripted walk with the player at (x, z) on the ground plane has
+// arrived at its goal: closer than 10 units to it, height not counting.
+bool walk_arrived(float x, float z, float goal_x, float goal_z);
+
 // The SDL key a script names (SDL's own key names: "a", "escape", "left
 // shift"); throws for a name SDL does not have.
 int key_by_name(const std::string& name, int line);

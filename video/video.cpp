@@ -20,6 +20,14 @@ const uint32_t RING_FULL_WAIT_MS = 10;  // decoder's poll period while the ring 
 const uint64_t MAX_VIDEO_PIXELS = 1024 * 1024;
 const uint32_t MAX_VIDEO_SIDE = 8192;
 
+int decoder_thread(void* data)
+{
+    static_cast<Video*>(data)->decode_loop();
+    return 0;
+}
+
+}  // namespace
+
 // What the ring, the conversion and the upload take: 4:2:0 pictures that
 // fill the whole coded frame, within the size bounds above.
 void check_video_format(const th_info& info, const char* name)
@@ -31,14 +39,6 @@ void check_video_format(const th_info& info, const char* name)
         info.pic_height != info.frame_height)
         throw std::runtime_error(std::string("Unsupported Theora format: ") + name);
 }
-
-int decoder_thread(void* data)
-{
-    static_cast<Video*>(data)->decode_loop();
-    return 0;
-}
-
-}  // namespace
 
 Video::Video()
 {

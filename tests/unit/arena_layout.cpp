@@ -94,6 +94,47 @@ TEST_F(ArenaLayout, LampsOnlyOnTallMachines)
         EXPECT_EQ(d.lamp.m_model, nullptr);
 }
 
+// About one tall machine of the hall in ten carries a lamp, on its top. The
+// seed is fixed, so the count is too; the bounds say what it means.
+TEST_F(ArenaLayout, AboutOneTallMachineInTenCarriesALamp)
+{
+    int tall = 0, lamps = 0;
+    for (const Desk& d : game().arena.desks) {
+        if (d.machine.m_model == get_model("cylinder.obj"))
+            continue;
+        const bool has_room = lamp_height(d.kind) > 0;
+        tall += has_room;
+        if (!d.lamp.m_model)
+            continue;
+        lamps++;
+        EXPECT_TRUE(has_room);
+        EXPECT_NEAR(d.lamp.m_pos.y - d.pos.y, lamp_height(d.kind), 1e-4);
+    }
+    ASSERT_GT(tall, 250);   // three kinds of seven among 746 game().arena.desks
+    const double share = double(lamps) / tall;
+    EXPECT_GT(share, 0.06) << lamps << " lamps on " << tall << " tall machines";
+    EXPECT_LT(share, 0.14) << lamps << " lamps on " << tall << " tall machines";
+}
+
+// Each shelf object sells the item of its place in the layout and shows the
+// place's model, or else that item's model of the item table.
+TEST_F(ArenaLayout, ShelfItemsSellWhatTheirPlacesSell)
+{
+    const std::vector<layout::ShelfSpot> spots = layout::shelf_spots();
+    ASSERT_EQ(game().arena.shelf_items.size(), spots.size());
+    auto it = game().arena.shelf_items.begin();
+    for (size_t i = 0; i < spots.size(); i++, ++it) {
+        const layout::ShelfSpot& s = spots[i];
+        SCOPED_TRACE(testing::Message() << "place " << i << " (" << s.name << ")");
+        EXPECT_EQ(it->item, s.item);
+        EXPECT_EQ(it->obj.m_model, get_model(s.model ? s.model : items[s.item].model));
+        EXPECT_EQ(it->obj.m_pos.x, s.pos.x);
+        EXPECT_EQ(it->obj.m_pos.y, s.pos.y);
+        EXPECT_EQ(it->obj.m_pos.z, s.pos.z);
+        EXPECT_EQ(it->obj.world(), &outer_world);
+    }
+}
+
 TEST_F(ArenaLayout, AmigaGuyAtTheFirstOldskoolDesk)
 {
     const Desk& first = game().arena.oldskool_desks.front();

@@ -59,6 +59,34 @@ TEST(GameRules, Regions)
     EXPECT_TRUE(inside_region(Region{}, {1e6f, 0, 0}));
 }
 
+// Motivation is the mean of the four needs: each counts a quarter, so one
+// full need alone gives 25, and the stars' thresholds (26, 52, 78) need more.
+TEST(GameRules, MotivationIsTheMeanOfTheNeeds)
+{
+    for (int k = 0; k < NEED_COUNT; k++) {
+        double alone[NEED_COUNT] = {0, 0, 0, 0};
+        alone[k] = 100;
+        EXPECT_DOUBLE_EQ(motivation_of(alone), 25) << "need " << k << " full, the others empty";
+        alone[k] = 40;
+        EXPECT_DOUBLE_EQ(motivation_of(alone), 10) << "need " << k << " at 40, the others empty";
+    }
+    const struct {
+        double needs[NEED_COUNT];
+        double motivation;
+    } cases[] = {
+        {{100, 100, 100, 100}, 100},
+        {{0, 0, 0, 0}, 0},
+        {{10, 20, 30, 40}, 25},
+        {{40, 30, 20, 10}, 25},
+        {{100, 100, 100, 12}, 78},   // three stars
+        {{100, 4, 0, 0}, 26},        // one star
+        {{82, 91, 94.6, 100}, 91.9},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(motivation_of(c.needs), c.motivation, 1e-12)
+            << c.needs[0] << " " << c.needs[1] << " " << c.needs[2] << " " << c.needs[3];
+}
+
 TEST(GameRules, NeedsDecayAndCoolDowns)
 {
     reset_game_state();

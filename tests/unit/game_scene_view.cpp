@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game_support.h"
+#include "render/scene.h"
 
 namespace {
 
@@ -86,6 +87,28 @@ TEST_F(SceneViewRules, CameraAtTheEyeAndTheSkyOnlyOutdoors)
         EXPECT_TRUE(v.third_person);
         EXPECT_TRUE(v.zoomed);
     }
+}
+
+// The right mouse button held zooms: the camera's field of view narrows
+// from 45 to 30 degrees and widens again when the button is let go.
+TEST_F(SceneViewRules, RightButtonHeldNarrowsTheFieldOfView)
+{
+    auto right_button = [](Uint8 type) {
+        SDL_Event e = {};
+        e.type = type;
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_RIGHT;
+        return e;
+    };
+    EXPECT_FALSE(game().tools.zoomed);
+    EXPECT_FALSE(scene_view().zoomed);
+    EXPECT_EQ(field_of_view(scene_view()), 45);
+    handle_event(right_button(SDL_MOUSEBUTTONDOWN));
+    EXPECT_TRUE(scene_view().zoomed);
+    EXPECT_EQ(field_of_view(scene_view()), 30);
+    handle_event(right_button(SDL_MOUSEBUTTONUP));
+    EXPECT_FALSE(scene_view().zoomed);
+    EXPECT_EQ(field_of_view(scene_view()), 45);
 }
 
 TEST_F(SceneViewRules, BeamOnlyWithTheFlashlightHeldAndEnergyAndDimBelowOne)

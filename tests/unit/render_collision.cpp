@@ -22,6 +22,46 @@ TEST(CollFaceTest, EdgesPointIntoTheTriangle)
         EXPECT_GT(dot(FLOOR.edge[i], MIDDLE - FLOOR.v[i]), 0) << "edge " << i;
 }
 
+// edge[i] belongs to the side from corner i to corner i + 1: a unit vector in
+// the triangle's plane, square to that side and pointing to the third
+// corner. Three sides of different lengths in a tilted plane, in each
+// rotation of the corners, tell every side and corner from the others.
+TEST(CollFaceTest, EachEdgeIsTheInwardNormalOfItsOwnSide)
+{
+    const vec3 corners[3] = {{1, 2, 3}, {9, 4, -2}, {-3, 7, -6}};
+    for (int first = 0; first < 3; first++) {
+        Face face = {};
+        for (int k = 0; k < 3; k++)
+            face.corners[k].pos = corners[(first + k) % 3];
+        const vec3* p = &face.corners[0].pos;
+        const vec3 normal = normalize(cross(face.corners[1].pos - *p, face.corners[2].pos - *p));
+        const CollFace cf = make_collface(face, normal);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(cf.v[k].x, face.corners[k].pos.x);
+            EXPECT_EQ(cf.v[k].y, face.corners[k].pos.y);
+            EXPECT_EQ(cf.v[k].z, face.corners[k].pos.z);
+        }
+        EXPECT_EQ(cf.normal.x, normal.x);
+        EXPECT_EQ(cf.normal.y, normal.y);
+        EXPECT_EQ(cf.normal.z, normal.z);
+        for (int i = 0; i < 3; i++) {
+            SCOPED_TRACE(testing::Message() << "corners from " << first << ", edge " << i);
+            const vec3 side = cf.v[(i + 1) % 3] - cf.v[i];
+            const vec3 third = cf.v[(i + 2) % 3] - cf.v[i];
+            // The third corner less its part along the side: square to the
+            // side, in the plane, towards the inside.
+            const vec3 inward = normalize(third - side * float(dot(third, side) / length_sq(side)));
+            EXPECT_NEAR(length_sq(cf.edge[i]), 1, 1e-5);
+            EXPECT_NEAR(dot(cf.edge[i], side), 0, 1e-4);
+            EXPECT_NEAR(dot(cf.edge[i], normal), 0, 1e-5);
+            EXPECT_GT(dot(cf.edge[i], third), 0);
+            EXPECT_NEAR(cf.edge[i].x, inward.x, 1e-5);
+            EXPECT_NEAR(cf.edge[i].y, inward.y, 1e-5);
+            EXPECT_NEAR(cf.edge[i].z, inward.z, 1e-5);
+        }
+    }
+}
+
 TEST(CollFaceTest, SphereContactCases)
 {
     const float diag = 0.8f / std::sqrt(2.0f);

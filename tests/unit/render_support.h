@@ -54,16 +54,15 @@ inline void register_model_textures()
     solid_texture("noise.png", 128, 128, 128);
 }
 
+// The collision triangle the model loader makes of the face a, b, c
+// (make_collface), with the normal of its counter-clockwise winding.
 inline CollFace make_test_collface(const vec3& a, const vec3& b, const vec3& c)
 {
-    CollFace cf;
-    cf.v[0] = a;
-    cf.v[1] = b;
-    cf.v[2] = c;
-    cf.normal = normalize(cross(b - a, c - a));
-    for (int i = 0; i < 3; i++)
-        cf.edge[i] = normalize(cross(cf.normal, cf.v[(i + 1) % 3] - cf.v[i]));
-    return cf;
+    Face face = {};
+    face.corners[0].pos = a;
+    face.corners[1].pos = b;
+    face.corners[2].pos = c;
+    return make_collface(face, normalize(cross(b - a, c - a)));
 }
 
 // Perspective view from eye towards target on the projection stack; the

@@ -375,6 +375,33 @@ TEST_F(RecorderText, ARecordingReadsBackAsTheSameSession)
     std::exit(0);
 }
 
+// A scripted walk has arrived once the player is closer than 10 units to its
+// goal on the ground plane, in any direction.
+TEST(ScriptWalk, ArrivesCloserThanTenUnitsFromTheGoal)
+{
+    const struct {
+        float x, z;
+        bool arrived;
+    } cases[] = {
+        {0, 0, true},
+        {9.9f, 0, true},
+        {0, -9.9f, true},
+        {7, 7, true},          // 9.9 away on the diagonal
+        {-6, 7.9f, true},
+        {10, 0, false},        // exactly 10: not closer
+        {0, 10.1f, false},
+        {-10.1f, 0, false},
+        {6, 8.1f, false},      // 10.06 away, less than 10 along either axis
+        {7.5f, -7.5f, false},
+        {25, 0, false},
+    };
+    const float goal_x = -770, goal_z = -145;
+    for (const auto& c : cases) {
+        EXPECT_EQ(walk_arrived(goal_x + c.x, goal_z + c.z, goal_x, goal_z), c.arrived) << c.x << " " << c.z;
+        EXPECT_EQ(walk_arrived(goal_x, goal_z, goal_x + c.x, goal_z + c.z), c.arrived) << "goal " << c.x << " " << c.z;
+    }
+}
+
 // The program clock a script gives each frame, with step changes on the
 // way. It runs in a child process: a loaded script stays loaded.
 TEST(ScriptClockDeathTest, StepChangesApplyFromTheirFrame)

@@ -356,4 +356,66 @@ TEST(WorldMotion, ResponseAnswersEachFaceOnce)
     obj.set_world(nullptr);
 }
 
+// One large triangle around the origin in the plane through it whose unit
+// normal is (sqrt(1 - ny^2), ny, 0): a floor at ny 1, a wall at 0, a
+// ceiling below 0.
+CollFace slope_face(double ny)
+{
+    const vec3 n = {float(std::sqrt(1 - ny * ny)), float(ny), 0};
+    const vec3 along = {0, 0, 1000}, down = vec3{n.y, -n.x, 0} * 1000;
+    const CollFace face = make_test_collface(down, down * -0.5f - along, down * -0.5f + along);
+    EXPECT_NEAR(face.normal.x, n.x, 1e-5);
+    EXPECT_NEAR(face.normal.y, n.y, 1e-5);
+    return face;
+}
+
+// Standing is touching a face whose contact normal points more than 0.2 up:
+// steep slopes up to about 78 degrees still carry the player, steeper ones,
+// walls and ceilings do not.
+TEST(WorldMotion, GroundIsAContactNormalMoreThanAFifthUp)
+{
+    const struct {
+        double ny;
+        bool ground;
+    } cases[] = {
+        {1, true}, {0.9, true}, {0.5, true}, {0.3, true}, {0.21, true},
+        {0.19, false}, {0.1, false}, {0, false}, {-0.5, false}, {-0.9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "normal y " << c.ny);
+        const CollFace face = slope_face(c.ny);
+        LeafWorld w({face});
+        Object obj;
+        obj.set_world(&w.world);
+        obj.set_position(face.normal * 0.9f);   // 0.1 into the face
+        obj.add_velocity({0, -1, 0});
+        Object::Motion m;
+        m.rem = {0, 0, 0};
+        obj.respond(0.02, 1, &m);
+        EXPECT_EQ(m.exclude.size(), 1u);        // the face was touched
+        EXPECT_EQ(obj.m_on_ground, c.ground);
+        obj.set_world(nullptr);
+    }
+}
+
+// The same through a whole move: a sphere falling onto a slope a little
+// flatter than the limit lands on ground, onto one a little steeper it
+// only touches.
+TEST(WorldMotion, FallingOntoASlopeLandsOnlyWhereItIsFlatEnough)
+{
+    for (double ny : {0.25, 0.15}) {
+        SCOPED_TRACE(testing::Message() << "normal y " << ny);
+        const CollFace face = slope_face(ny);
+        LeafWorld w({face});
+        Object obj;
+        obj.set_world(&w.world);
+        obj.set_position(face.normal * 1.5f);
+        obj.add_velocity(face.normal * -40.0f);
+        obj.advance(0.02, 1);
+        EXPECT_NEAR(dot(obj.m_pos, face.normal), 1, 0.01);   // stopped on touching
+        EXPECT_EQ(obj.m_on_ground, ny > 0.2);
+        obj.set_world(nullptr);
+    }
+}
+
 }  // namespace
