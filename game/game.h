@@ -300,7 +300,6 @@ void bathroom_click();
 void sauna_click();
 void place_pail();
 void throw_water(double x);
-void draw_bar(double v);
 void draw_hud();
 
 // The to-do list: the entries the state calls for and their places on the
