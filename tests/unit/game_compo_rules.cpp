@@ -394,7 +394,7 @@ TEST_F(CompoRules, GameEnds)
 
 // ---- stars and the switch-off window ----
 
-TEST(CompoMarks, StarsAndTheSwitchOffWindow)
+TEST(PureCompoMarks, StarsAndTheSwitchOffWindow)
 {
     const std::pair<double, int> star_cases[] = {
         {0, 0}, {25.9, 0}, {26, 1}, {51.9, 1}, {52, 2}, {77.9, 2}, {78, 3}, {100, 3},

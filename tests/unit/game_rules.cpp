@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "game_support.h"
 
-TEST(GameRules, PanFor)
+TEST(PureRules, PanFor)
 {
     struct Case {
         double x, z, pan;
@@ -23,7 +23,7 @@ TEST(GameRules, PanFor)
         EXPECT_NEAR(pan_for(c.x, c.z), c.pan, 1e-9) << c.x << " " << c.z;
 }
 
-TEST(GameRules, LookOrientation)
+TEST(PureRules, LookOrientation)
 {
     Orientation east = look_orientation(M_PI / 2, 0);
     EXPECT_NEAR(east.forward.x, 1, 1e-6);
@@ -34,7 +34,7 @@ TEST(GameRules, LookOrientation)
     EXPECT_NEAR(down.up.y, std::cos(0.5), 1e-6);
 }
 
-TEST(GameRules, Regions)
+TEST(PureRules, Regions)
 {
     struct Case {
         const Region* region;
@@ -59,7 +59,7 @@ TEST(GameRules, Regions)
     EXPECT_TRUE(inside_region(Region{}, {1e6f, 0, 0}));
 }
 
-TEST(GameRules, NeedsDecayAndCoolDowns)
+TEST(PureRules, NeedsDecayAndCoolDowns)
 {
     reset_game_state();
     megaphone_cooloff = gun_recharge = radio_setup = 1;
@@ -77,7 +77,7 @@ TEST(GameRules, NeedsDecayAndCoolDowns)
     EXPECT_EQ(needs[NEED_BLADDER], 0);
 }
 
-TEST(GameRules, SaunaHeatWashes)
+TEST(PureRules, SaunaHeatWashes)
 {
     reset_game_state();
     needs[NEED_HYGIENE] = 50;
@@ -89,7 +89,7 @@ TEST(GameRules, SaunaHeatWashes)
     EXPECT_NEAR(needs[NEED_HYGIENE], 60, 1e-9);
 }
 
-TEST(GameRules, CheatSequenceAmidOtherKeys)
+TEST(PureRules, CheatSequenceAmidOtherKeys)
 {
     reset_game_state();
     byte_money = 1;
@@ -107,7 +107,7 @@ TEST(GameRules, CheatSequenceAmidOtherKeys)
     EXPECT_EQ(message, "You cheater!");
 }
 
-TEST(GameRules, UpgradeValues)
+TEST(PureRules, UpgradeValues)
 {
     reset_game_state();
     EXPECT_EQ(upgrade_value(0), 300);
@@ -116,7 +116,7 @@ TEST(GameRules, UpgradeValues)
     EXPECT_DEATH(upgrade(1, 0), "level > 0 && level < TECH_LEVELS");
 }
 
-TEST(GameRules, ParticlesRiseAndDie)
+TEST(PureRules, ParticlesRiseAndDie)
 {
     particles.clear();
     add_particle({0, 0, 0}, {0, 0, 0}, 1, 1, 1, 0.5f);
