@@ -151,8 +151,10 @@ void upgrade_click(int mx, int my);
 // ---- compo timeline (game_compo.cpp) ----
 
 void compo_step(double dt);
-int stars();                  // floor(motivation / MOTIVATION_PER_STAR)
-bool in_switch_off_window();  // COMPO_START_TIME < compo_timer < SWITCH_OFF_TIME
+// The stars a motivation earns: floor(motivation / MOTIVATION_PER_STAR).
+int stars(double motivation);
+// The visitors are asked to switch off: COMPO_START_TIME < timer < SWITCH_OFF_TIME.
+bool in_switch_off_window(double timer);
 void skip_ahead();
 void video_step(double dt);
 void sound_pan_step();
@@ -181,7 +183,6 @@ void bathroom_click();
 void sauna_click();
 void place_pail();
 void throw_water(double x);
-void draw_bar(double v);
 void draw_hud();
 
 // The to-do list: the entries the state calls for and their places on the

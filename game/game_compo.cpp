@@ -45,14 +45,14 @@ bool crossed(double old_t, double new_t, double mark)
 
 }  // namespace
 
-int stars()
+int stars(double motivation)
 {
-    return int(std::floor(game().needs.motivation / MOTIVATION_PER_STAR));
+    return int(std::floor(motivation / MOTIVATION_PER_STAR));
 }
 
-bool in_switch_off_window()
+bool in_switch_off_window(double timer)
 {
-    return game().level.timer > COMPO_START_TIME && game().level.timer < SWITCH_OFF_TIME;
+    return timer > COMPO_START_TIME && timer < SWITCH_OFF_TIME;
 }
 
 void compo_step(double dt)
@@ -61,7 +61,7 @@ void compo_step(double dt)
     double new_t = old_t - dt;
     game().level.timer = new_t;
     if (new_t < 0) {
-        if (stars() == 0 || game().level.index == LEVELS - 1) {
+        if (stars(game().needs.motivation) == 0 || game().level.index == LEVELS - 1) {
             game().quit_requested = true;
             return;
         }
@@ -83,7 +83,7 @@ void compo_step(double dt)
     } else if (crossed(old_t, new_t, COMPO_START_TIME)) {
         start_compo();
     } else if (crossed(old_t, new_t, VERDICT_TIME)) {
-        play(stars() >= 1 ? "lapi.ogg" : "fail.ogg");
+        play(stars(game().needs.motivation) >= 1 ? "lapi.ogg" : "fail.ogg");
     }
 }
 
@@ -143,7 +143,7 @@ void sound_pan_step()
 void desk_rates(Desk& desk, double dt)
 {
     const Compo& c = compos[game().level.index];
-    bool window = in_switch_off_window();
+    bool window = in_switch_off_window(game().level.timer);
     if (game().media.radio_music.playing() && frand() < dt / c.radio_period)
         desk_switch_off(desk, false);
     if (game().tools.megaphone_effect > 0 && frand() < 0.2 * dt)

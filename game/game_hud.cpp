@@ -2,51 +2,26 @@
 // bars, money, minimap, to-do list, tool bar, status line, messages,
 // crosshair, the upgrade screen, stars and the pause texts.
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "game/game.h"
 #include "platform/system.h"
+#include "render/draw2d.h"
 
 namespace {
 
 const char* const NEED_LABELS[NEED_COUNT] = {"Bladder", "Sleep", "Hygiene", "NOXA success"};
 const Color NEED_COLORS[NEED_COUNT] = {{0.7f, 1, 0, 1}, {0.2f, 0.2f, 1, 1}, {1, 0.2f, 0.7f, 1}, {0.2f, 1, 0.7f, 1}};
-const Color WHITE = {1, 1, 1, 1};
+const Color WHITE = OVERLAY_WHITE;
+const Color BLACK = {0, 0, 0, 1};
 
-Texture* tex(const char* name)
-{
-    return get_texture(name);
-}
-
-void at(double x, double y)
-{
-    glLoadIdentity();
-    glTranslatef(float(x), float(y), 0);
-}
-
-void color(const Color& c)
-{
-    glColor4fv(&c.r);
-}
-
-// Dark text on the to-do paper needs no edge.
-void paper_text(const Font& font, double x, double y, const char* s, const Color& c)
-{
-    at(x, y);
-    color(c);
-    font.draw(s);
-}
-
-// Overlay text lies over any wall, the sauna's white tiles too: a black copy
-// one pixel down and right, at the text's alpha, keeps its edge readable.
+// Overlay text lies over any wall, the sauna's white tiles too, so it keeps
+// a shadowed edge; only the dark text on the to-do paper goes without.
 void text(const Font& font, double x, double y, const char* s, const Color& c = WHITE)
 {
-    paper_text(font, x + 1, y + 1, s, {0, 0, 0, c.a});
-    paper_text(font, x, y, s, c);
+    draw_shadowed_text(font, x, y, s, c);
 }
 
 void centred(const Font& font, double y, const char* s, const Color& c = WHITE)
@@ -63,55 +38,31 @@ Color flashing_red()
 void labelled_bar(double x, double y, const char* label, double v, const Color& c)
 {
     text(small_font, x, y, label);
-    at(x, y + 5);
-    color(c);
-    draw_bar(v);
+    draw_bar(x, y + 5, v, c);
 }
 
+// A disc of the floor's map around the player, who is an arrow at its
+// centre; near the map's edges the disc stops and the arrow moves instead.
 void draw_minimap()
 {
+    const double RADIUS_PX = 128, CENTRE_PX = 144;
+    const float ARROW[6] = {0, -10, 5, 5, -5, 5};
     const vec3& p = game().player.m_pos;
-    Texture* map = tex(p.y > -55 ? "map2.png" : "map1.png");
     const layout::MapView& m = layout::MINIMAP;
     double u = (p.x - m.x_at) * m.scale + m.u_at, v = (p.z - m.z_at) * m.scale + m.v_at;
-    double uc = std::min(1920.0, std::max(128.0, u)), vc = std::min(896.0, std::max(128.0, v));
-    GLState state;
-    state.enable(GL_BLEND);
-    state.enable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    map->bind();
-    at(144, 144);
-    glColor4f(1, 1, 1, 0.8f);
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < 32; i++) {
-        double a0 = i * M_PI / 16, a1 = (i + 1) * M_PI / 16;
-        double pts[3][2] = {{0, 0}, {128 * std::cos(a0), 128 * std::sin(a0)}, {128 * std::cos(a1), 128 * std::sin(a1)}};
-        for (auto& q : pts) {
-            glTexCoord2f(float((q[0] + uc) / layout::MINIMAP_WIDTH), float((q[1] + vc) / layout::MINIMAP_HEIGHT));
-            glVertex2f(float(q[0]), float(q[1]));
-        }
-    }
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-    at(144 + u - uc, 144 + v - vc);
-    glRotatef(float(game().view.yaw * 180 / M_PI), 0, 0, 1);
-    glColor4f(0, 0, 0, 1);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(0, -10);
-    glVertex2f(5, 5);
-    glVertex2f(-5, 5);
-    glEnd();
+    double uc = std::min(layout::MINIMAP_WIDTH - RADIUS_PX, std::max(RADIUS_PX, u));
+    double vc = std::min(layout::MINIMAP_HEIGHT - RADIUS_PX, std::max(RADIUS_PX, v));
+    draw_picture_disc(p.y > -55 ? "map2.png" : "map1.png", CENTRE_PX, CENTRE_PX, RADIUS_PX, uc, vc,
+                      {1, 1, 1, 0.8f});
+    draw_triangle(CENTRE_PX + u - uc, CENTRE_PX + v - vc, game().view.yaw, ARROW, BLACK);
 }
 
 void draw_todo()
 {
     double x = screen_width - 270 * game().overlay.task_list_slide;
-    at(x, 50);
-    color(WHITE);
-    Texture* paper = tex("todo.png");
-    paper->draw();
-    for (const TodoLine& line : layout_todo(todo_entries(), paper->m_height))
-        paper_text(todo_font, x + 20, 50 + line.y_px, line.text, {0, 0, 0, 1});
+    draw_picture("todo.png", x, 50);
+    for (const TodoLine& line : layout_todo(todo_entries(), picture_height("todo.png")))
+        draw_text(todo_font, x + 20, 50 + line.y_px, line.text, BLACK);
 }
 
 void draw_normal_hud()
@@ -143,9 +94,7 @@ void draw_toolbar()
         if (!game().tools.owned[k])
             continue;
         double x = w / 2 - 224 + 80 * k, y = h - 128 * game().overlay.toolbar_slide;
-        at(x, y);
-        color(WHITE);
-        tex(tools[k].icon)->draw();
+        draw_picture(tools[k].icon, x, y);
         char n[8];
         std::snprintf(n, sizeof n, "%d", k + 1);
         text(small_font, x + 60, y + 70, n);
@@ -195,9 +144,7 @@ void draw_crosshair()
     if (game().mode == MODE_ROAM && game().tools.current != TOOL_FLASHLIGHT && game().tools.current != TOOL_ELECTRIC_GUN)
         return;
     int w = screen_width, h = screen_height;
-    at(w / 2 - 8, h / 2 - 8);
-    color(WHITE);
-    tex("crosshair.png")->draw();
+    draw_picture("crosshair.png", w / 2 - 8, h / 2 - 8);
     const char* hint = nullptr;
     switch (game().mode) {
     case MODE_BATHROOM:
@@ -228,6 +175,7 @@ void draw_upgrade_screen()
     int my = 0;
     get_mouse_state(nullptr, &my);
     const Color grey = {0.3f, 0.3f, 0.3f, 1};
+    const float LINK[4] = {122, 64, 156, 64};   // from a box to the next
     for (int row = 0; row < UPGRADE_ROWS; row++) {
         const UpgradeRow& r = upgrade_rows[row];
         int y;
@@ -236,15 +184,8 @@ void draw_upgrade_screen()
         text(small_font, upgrade_box_left(0, w), y - 10, r.name);
         for (int k = 0; k < 3; k++) {
             double x = upgrade_box_left(k, w);
-            if (k < 2) {
-                at(x, y);
-                glColor4f(1, 1, 1, 1);
-                glLineWidth(2);
-                glBegin(GL_LINES);
-                glVertex2f(122, 64);
-                glVertex2f(156, 64);
-                glEnd();
-            }
+            if (k < 2)
+                draw_line(x, y, LINK, 2, WHITE);
             Color c = WHITE;
             const char* picture = "flatbox.png";
             if (k <= game().tools.tech[row]) {
@@ -254,12 +195,8 @@ void draw_upgrade_screen()
             } else {
                 c = grey;
             }
-            at(x, y);
-            color(c);
-            tex(picture)->draw();
-            at(x, y - 10);
-            color(c);
-            tex(tools[r.tool].icon)->draw();
+            draw_picture(picture, x, y, c);
+            draw_picture(tools[r.tool].icon, x, y - 10, c);
             const char* name = r.levels[k].name;
             text(small_font, x + 64 - small_font.width(name) / 2, y + 120, name, c);
         }
@@ -270,15 +207,11 @@ void draw_upgrade_screen()
 void draw_stars()
 {
     int w = screen_width, h = screen_height;
-    int n = stars();
+    int n = stars(game().needs.motivation);
     float a = float(VERDICT_TIME - game().level.timer);
     for (int j = 0; j < 3; j++) {
-        at(w / 2 - 384 + 256 * j, h / 2);
-        if (j < n)
-            glColor4f(1, 0.8f, 0.5f, a);
-        else
-            glColor4f(0.5f, 0.5f, 0.5f, a);
-        tex("star.png")->draw();
+        Color c = j < n ? Color{1, 0.8f, 0.5f, a} : Color{0.5f, 0.5f, 0.5f, a};
+        draw_picture("star.png", w / 2 - 384 + 256 * j, h / 2, c);
     }
 }
 
@@ -386,7 +319,7 @@ void place_pail()
 std::vector<TodoEntry> todo_entries()
 {
     const Compo& c = compos[game().level.index];
-    bool switch_off = in_switch_off_window();
+    bool switch_off = in_switch_off_window(game().level.timer);
     // Urgency: the compo first, then the needs that cost motivation, then
     // the ways to spend and earn, and the hint last.
     struct Due {
@@ -435,35 +368,6 @@ std::vector<TodoLine> layout_todo(const std::vector<TodoEntry>& entries, int pap
             y += entries[i].step_px;
         }
     return lines;
-}
-
-void draw_bar(double v)
-{
-    GLState state;
-    state.enable(GL_TEXTURE_2D);
-    state.enable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    tex("bar.png")->bind();
-    float x = float(2.56 * v), u = float(v / 100);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, 32);
-    glTexCoord2f(u, 1);
-    glVertex2f(x, 32);
-    glTexCoord2f(u, 0);
-    glVertex2f(x, 0);
-    glColor4f(0.5f, 0.5f, 0.5f, 1);
-    glTexCoord2f(u, 0);
-    glVertex2f(x, 0);
-    glTexCoord2f(u, 1);
-    glVertex2f(x, 32);
-    glTexCoord2f(1, 1);
-    glVertex2f(256, 32);
-    glTexCoord2f(1, 0);
-    glVertex2f(256, 0);
-    glEnd();
 }
 
 void draw_hud()

@@ -1,8 +1,6 @@
 // One game: the frame loop with input, the player's motion and the choice
 // of world and mode, around the set-up and clean-up of game_setup.cpp.
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "game/game_view.h"
 #include "platform/ping.h"
 #include "platform/system.h"
+#include "render/draw2d.h"
 #include "render/glow.h"
 #include "render/scene.h"
 
@@ -341,11 +340,7 @@ void run_game()
             SceneView view = scene_view();
             draw_with_glow(quality, [&view](int glow) { render_scene(view, glow); });
 
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(0, screen_width, screen_height, 0, -1, 1);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
+            begin_overlay(screen_width, screen_height);
             draw_hud();
             end_frame();
         }

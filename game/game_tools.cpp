@@ -112,7 +112,7 @@ void use_gun()
 
 void use_radio()
 {
-    if (in_switch_off_window() && game().tools.radio_setup <= 0) {
+    if (in_switch_off_window(game().level.timer) && game().tools.radio_setup <= 0) {
         play("noxaon.ogg");
         game().level.video_clock = 1.0 / 24;
         game().media.radio_music.play("noxa.ogg", false, 1);

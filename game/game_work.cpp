@@ -1,13 +1,12 @@
 // Work: orders at the ZAP burger counter and the Kruvo pizza kitchen, the
 // security crew's wake-up job, and the panels the overlay shows for them.
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "game/game.h"
 #include "platform/system.h"
+#include "render/draw2d.h"
 
 namespace {
 
@@ -159,30 +158,18 @@ void wake_sleeper(Sleeper& sleeper)
 
 void draw_work_panel()
 {
+    const Color ink = {0, 0, 0, 1};
     int x = screen_width - 272, y = 200;
-    glLoadIdentity();
-    glTranslatef(float(x), float(y), 0);
-    glColor4f(1, 1, 1, 1);
+    char text[64];
     if (game().mode == MODE_WAKE_UP) {
-        get_texture("wakeup.png")->draw();
-        glLoadIdentity();
-        glTranslatef(float(x + 30), float(y + 100), 0);
-        glColor4f(0, 0, 0, 1);
-        char text[64];
+        draw_picture("wakeup.png", x, y);
         std::snprintf(text, sizeof text, "Wake up %d people", game().work.sleepers_left);
-        todo_font.draw(text);
+        draw_text(todo_font, x + 30, y + 100, text, ink);
         return;
     }
-    get_texture(game().mode == MODE_BURGER ? "order.png" : "pizzaorder.png")->draw();
-    glColor4f(0, 0, 0, 1);
-    glLoadIdentity();
-    glTranslatef(float(x + 30), float(y + 100), 0);
-    char text[64];
+    draw_picture(game().mode == MODE_BURGER ? "order.png" : "pizzaorder.png", x, y);
     std::snprintf(text, sizeof text, "Order %d/%d:", game().work.orders_done + 1, 10);
-    order_font.draw(text);
-    for (int i = 0; i < 4 && game().work.order[i] >= 0; i++) {
-        glLoadIdentity();
-        glTranslatef(float(x + 30), float(y + 140 + 30 * i), 0);
-        order_font.draw(items[game().work.order[i]].name);
-    }
+    draw_text(order_font, x + 30, y + 100, text, ink);
+    for (int i = 0; i < 4 && game().work.order[i] >= 0; i++)
+        draw_text(order_font, x + 30, y + 140 + 30 * i, items[game().work.order[i]].name, ink);
 }

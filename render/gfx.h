@@ -126,7 +126,8 @@ Image decode_png(const char* name, bool alpha);
 extern std::unordered_map<std::string, Texture*> textures;
 
 void load_texture(const char* name, bool mipmap, bool alpha);
-// Throws "Texture not found: " + name.
+// The texture load_texture registered under the pack name: a lookup only,
+// it never reads the pack. Throws "Texture not found: " + name.
 Texture* get_texture(const char* name);
 
 // ---- text line reader (OBJ, MTL and font files) ----

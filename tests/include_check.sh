@@ -1,6 +1,7 @@
 #!/bin/bash
 # Lists every include from one code folder into another and fails on an edge
-# that does not point down the layering below, unless it is allowed by name.
+# that does not point down the layering below, unless it is allowed by name;
+# fails as well on GL called or included under game/.
 #
 #   platform              the base: assertions, the pack, settings, window,
 #                         events, the clock and input, the usage report
@@ -83,9 +84,21 @@ check_tree()
     return $bad
 }
 
+# The rule files draw through render/draw2d.h and the scene; they neither
+# call GL nor include its headers. Prints every offending line.
+gl_in_game()
+{
+    grep -rnE '\bglu?[A-Z][A-Za-z0-9]*[[:space:]]*\(|#[[:space:]]*include[[:space:]]*[<"]GL/' \
+        --include='*.cpp' --include='*.h' "$1/game"
+}
+
 echo "folder edges under $root:"
 check_tree "$root" 20
 status=$?
+if gl_in_game "$root"; then
+    echo "GL used under game/: draw through render/ instead"
+    status=1
+fi
 
 # The check itself must notice a wrong edge and let an allowed one pass.
 scratch=$(mktemp -d)
@@ -104,6 +117,12 @@ check_tree "$scratch" > "$scratch/bad.log"
 if [ "$(grep -c '^UPWARD' "$scratch/bad.log")" != 2 ]; then
     echo "self-check: two upward edges should have been found:"
     cat "$scratch/bad.log"
+    status=1
+fi
+
+printf 'void f()\n{\n    glColor4f(1, 1, 1, 1);\n}\n' > "$scratch/game/game.cpp"
+if ! gl_in_game "$scratch" > /dev/null; then
+    echo "self-check: a GL call under game/ was not found"
     status=1
 fi
 

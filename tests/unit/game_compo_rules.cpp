@@ -394,21 +394,19 @@ TEST_F(CompoRules, GameEnds)
 
 // ---- stars and the switch-off window ----
 
-TEST(CompoMarks, StarsAndTheSwitchOffWindow)
+TEST(PureCompoMarks, StarsAndTheSwitchOffWindow)
 {
     const std::pair<double, int> star_cases[] = {
         {0, 0}, {25.9, 0}, {26, 1}, {51.9, 1}, {52, 2}, {77.9, 2}, {78, 3}, {100, 3},
     };
     for (const auto& c : star_cases) {
-        game().needs.motivation = c.first;
-        EXPECT_EQ(stars(), c.second) << "motivation " << c.first;
+        EXPECT_EQ(stars(c.first), c.second) << "motivation " << c.first;
     }
     const std::pair<double, bool> window_cases[] = {
         {620, false}, {320, false}, {319.9, true}, {80, true}, {20.1, true}, {20, false}, {5, false},
     };
     for (const auto& c : window_cases) {
-        game().level.timer = c.first;
-        EXPECT_EQ(in_switch_off_window(), c.second) << "timer " << c.first;
+        EXPECT_EQ(in_switch_off_window(c.first), c.second) << "timer " << c.first;
     }
 }
 

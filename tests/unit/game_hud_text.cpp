@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game_support.h"
 #include "platform/system.h"
+#include "render/draw2d.h"
 #include "support/gl_context.h"
 
 namespace {
@@ -18,11 +19,7 @@ int dark_pixels_around_heat_label()
     screen_width = screen_height = GL_TEST_SIZE;
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, GL_TEST_SIZE, GL_TEST_SIZE, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    begin_overlay(GL_TEST_SIZE, GL_TEST_SIZE);
     draw_hud();
     int pen = GL_TEST_SIZE - 100, dark = 0;
     for (int y = pen - 20; y < pen + 4; y++)

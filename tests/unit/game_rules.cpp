@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "game_support.h"
 
-TEST(GameRules, PanFor)
+TEST(PureRules, PanFor)
 {
     struct Case {
         double x, z, pan;
@@ -23,7 +23,7 @@ TEST(GameRules, PanFor)
         EXPECT_NEAR(pan_for(c.x, c.z), c.pan, 1e-9) << c.x << " " << c.z;
 }
 
-TEST(GameRules, LookOrientation)
+TEST(PureRules, LookOrientation)
 {
     Orientation east = look_orientation(M_PI / 2, 0);
     EXPECT_NEAR(east.forward.x, 1, 1e-6);
@@ -34,7 +34,7 @@ TEST(GameRules, LookOrientation)
     EXPECT_NEAR(down.up.y, std::cos(0.5), 1e-6);
 }
 
-TEST(GameRules, Regions)
+TEST(PureRules, Regions)
 {
     struct Case {
         const Region* region;
@@ -61,7 +61,7 @@ TEST(GameRules, Regions)
 
 // Motivation is the mean of the four needs: each counts a quarter, so one
 // full need alone gives 25, and the stars' thresholds (26, 52, 78) need more.
-TEST(GameRules, MotivationIsTheMeanOfTheNeeds)
+TEST(PureRules, MotivationIsTheMeanOfTheNeeds)
 {
     for (int k = 0; k < NEED_COUNT; k++) {
         double alone[NEED_COUNT] = {0, 0, 0, 0};
@@ -87,7 +87,7 @@ TEST(GameRules, MotivationIsTheMeanOfTheNeeds)
             << c.needs[0] << " " << c.needs[1] << " " << c.needs[2] << " " << c.needs[3];
 }
 
-TEST(GameRules, NeedsDecayAndCoolDowns)
+TEST(PureRules, NeedsDecayAndCoolDowns)
 {
     reset_game_state();
     game().tools.megaphone_cooloff = game().tools.gun_recharge = game().tools.radio_setup = 1;
@@ -105,7 +105,7 @@ TEST(GameRules, NeedsDecayAndCoolDowns)
     EXPECT_EQ(game().needs.value[NEED_BLADDER], 0);
 }
 
-TEST(GameRules, SaunaHeatWashes)
+TEST(PureRules, SaunaHeatWashes)
 {
     reset_game_state();
     game().needs.value[NEED_HYGIENE] = 50;
@@ -117,7 +117,7 @@ TEST(GameRules, SaunaHeatWashes)
     EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 60, 1e-9);
 }
 
-TEST(GameRules, CheatSequenceAmidOtherKeys)
+TEST(PureRules, CheatSequenceAmidOtherKeys)
 {
     reset_game_state();
     game().work.money = 1;
@@ -135,7 +135,7 @@ TEST(GameRules, CheatSequenceAmidOtherKeys)
     EXPECT_EQ(game().overlay.message, "You cheater!");
 }
 
-TEST(GameRules, UpgradeValues)
+TEST(PureRules, UpgradeValues)
 {
     reset_game_state();
     EXPECT_EQ(upgrade_value(0), 300);
@@ -144,7 +144,7 @@ TEST(GameRules, UpgradeValues)
     EXPECT_DEATH(upgrade(1, 0), "level > 0 && level < TECH_LEVELS");
 }
 
-TEST(GameRules, ParticlesRiseAndDie)
+TEST(PureRules, ParticlesRiseAndDie)
 {
     game().visitors.particles.clear();
     add_particle({0, 0, 0}, {0, 0, 0}, 1, 1, 1, 0.5f);

@@ -1,6 +1,9 @@
 #include "game_support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "audio/sfx.h"
 #include "game/game.h"
@@ -9,6 +12,10 @@
 
 bool open_built_pack()
 {
+    if (std::getenv("NOXA_TEST_NO_PACK")) {
+        ADD_FAILURE() << "this test opens the pack, which a run without the pack forbids";
+        return false;
+    }
     std::string path = std::string(NOXA_RUN_DIR) + "/noxa.dat";
     if (access(path.c_str(), R_OK) != 0)
         return false;

@@ -48,7 +48,7 @@ std::vector<std::string> due_texts()
     return texts;
 }
 
-TEST(GameTodo, EachEntryAtItsThreshold)
+TEST(PureTodo, EachEntryAtItsThreshold)
 {
     struct Case {
         const char* what;
@@ -122,7 +122,7 @@ TEST(GameTodo, EachEntryAtItsThreshold)
     }
 }
 
-TEST(GameTodo, AFewEntriesKeepTheirSpacing)
+TEST(PureTodo, AFewEntriesKeepTheirSpacing)
 {
     quiet_state();
     game().level.timer = 50;
@@ -138,7 +138,7 @@ TEST(GameTodo, AFewEntriesKeepTheirSpacing)
     }
 }
 
-TEST(GameTodo, AFullListKeepsTheMostUrgentOnThePaper)
+TEST(PureTodo, AFullListKeepsTheMostUrgentOnThePaper)
 {
     quiet_state();
     game().level.index = 0;
@@ -161,7 +161,7 @@ TEST(GameTodo, AFullListKeepsTheMostUrgentOnThePaper)
 
 // Every combination of jobs, credits and low needs, in and out of the
 // switch-off window and the last minute, on papers of several heights.
-TEST(GameTodo, EveryListStaysOnItsPaper)
+TEST(PureTodo, EveryListStaysOnItsPaper)
 {
     const double timers[] = {400, 200, 50};
     for (int paper : {PAPER_PX, 300, 1024})

@@ -475,7 +475,7 @@ TEST_F(ToolRules, MegaphoneCoolOffRow)
 
 // ---- the upgrade screen ----
 
-TEST_F(ToolRules, UpgradeScreenTop)
+TEST(PureUpgradeScreen, Top)
 {
     struct Case {
         int my, h, top;
@@ -496,8 +496,9 @@ TEST_F(ToolRules, UpgradeScreenTop)
         EXPECT_EQ(upgrade_screen_top(c.my, c.h), c.top) << c.my << " " << c.h;
 }
 
-TEST_F(ToolRules, UpgradeCellsOnlyForOwnedRows)
+TEST(PureUpgradeScreen, CellsOnlyForOwnedRows)
 {
+    reset_game_state();
     // Flashlight and megaphone: rows 0, 1 and 5 at 200, 370 and 540.
     game().tools.owned[TOOL_MEGAPHONE] = true;
     const int w = 1280, h = 1400;   // boxes at x = 430, 580, 730

@@ -221,7 +221,7 @@ TEST_F(DeskSwitching, MachineWithoutScreenIsOnlyLit)
 
 // ---- sleepers ----
 
-class SleeperCycle : public ::testing::Test {
+class PureSleeperCycle : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -246,7 +246,7 @@ protected:
     }
 };
 
-TEST_F(SleeperCycle, AWokenSleeperGetsUpInTwoSecondsAndLeaves)
+TEST_F(PureSleeperCycle, AWokenSleeperGetsUpInTwoSecondsAndLeaves)
 {
     Sleeper& s = add(true, true, 0);
     for (int i = 1; i <= 4; i++) {
@@ -258,7 +258,7 @@ TEST_F(SleeperCycle, AWokenSleeperGetsUpInTwoSecondsAndLeaves)
     EXPECT_EQ(s.obj.world(), nullptr);
 }
 
-TEST_F(SleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
+TEST_F(PureSleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
 {
     struct Case {
         double timer;
@@ -295,7 +295,7 @@ TEST_F(SleeperCycle, LiesDownAgainOnlyBeforeTheSwitchOffWindowAndWhenGone)
     }
 }
 
-TEST_F(SleeperCycle, RatesOfWakingAndComingBack)
+TEST_F(PureSleeperCycle, RatesOfWakingAndComingBack)
 {
     // 10000 sleepers for one step: each wakes at 1 / 5000 s and, once gone,
     // comes back at 1 / 1000 s.
@@ -324,7 +324,7 @@ TEST_F(SleeperCycle, RatesOfWakingAndComingBack)
 
 // ---- walkers ----
 
-class Walkers : public ::testing::Test {
+class PureWalkers : public ::testing::Test {
 protected:
     void SetUp() override { game().visitors.walkers.clear(); }
     void TearDown() override
@@ -346,7 +346,7 @@ protected:
     }
 };
 
-TEST_F(Walkers, PositionFollowsProgressAlongTheLeg)
+TEST_F(PureWalkers, PositionFollowsProgressAlongTheLeg)
 {
     Walker& w = add({0, 0, 0}, {30, 0, 40}, 5, 10, 5);
     move_walkers(2);
@@ -360,7 +360,7 @@ TEST_F(Walkers, PositionFollowsProgressAlongTheLeg)
     EXPECT_NEAR(w.obj.m_pos.x, 30, 1e-5);
 }
 
-TEST_F(Walkers, WaypointEightTurnsBackToZero)
+TEST_F(PureWalkers, WaypointEightTurnsBackToZero)
 {
     for (unsigned seed = 1; seed <= 10; seed++) {
         game().visitors.walkers.clear();
@@ -387,7 +387,7 @@ TEST_F(Walkers, WaypointEightTurnsBackToZero)
     }
 }
 
-TEST_F(Walkers, NoWalkerLeavesItsPartOfTheGraph)
+TEST_F(PureWalkers, NoWalkerLeavesItsPartOfTheGraph)
 {
     struct Case {
         int target;
@@ -418,7 +418,10 @@ TEST_F(Walkers, NoWalkerLeavesItsPartOfTheGraph)
     }
 }
 
-TEST_F(Walkers, CreatedWalkersStandOnTheirLegs)
+// The walkers made for a game take the pack's people models.
+class WalkersOfAGame : public PureWalkers {};
+
+TEST_F(WalkersOfAGame, CreatedWalkersStandOnTheirLegs)
 {
     NOXA_REQUIRE_GL();
     if (!open_built_pack())
