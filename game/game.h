@@ -24,21 +24,41 @@ const double MOTIVATION_PER_STAR = 26;
 // A need below this flashes and goes on the to-do list.
 const double LOW_NEED = 10;
 
+// A film for the big screen when a compo starts: its video and its music.
+struct CompoFilm {
+    const char* video;
+    const char* music;
+};
 struct Compo {
     const char* name;
     bool lights;                 // the compo also wants the lights off
     double radio_period;         // seconds; rates are 1 / period per desk
     double switch_off_period;
     double switch_on_period;
+    const CompoFilm* films;      // one of them plays, at random
+    int film_count;
 };
 extern const Compo compos[LEVELS];
 
+// One row per tool, in the order of the number keys and the tool bar.
 struct ToolInfo {
     const char* display_name;
-    const char* model;
-    const char* icon;
+    const char* model;           // in the player's hand
+    const char* icon;            // on the tool bar and the upgrade screen
+    int key;                     // the SDL key that takes it in hand
+    void (*use)();               // the click with it in hand
+    // The status corner: while the tool cools down (or always, without a
+    // ready text), cooldown_text over a bar that fills as it cools; else
+    // ready_text over the energy bar. ready_text may hold "%d / %d", the
+    // shots left and the shots of a full battery at shot_cost_row's cost.
+    const char* cooldown_text;   // null: no cool-down bar
+    const char* ready_text;      // null: no energy bar
+    int cooldown_row;            // the upgrade row with its cool-down seconds, -1 none
+    int shot_cost_row;           // the upgrade row with the energy per use, -1 none
 };
 extern const ToolInfo tools[TOOL_COUNT];
+// The tool a key takes in hand, or -1.
+int tool_for_key(int key);
 
 struct UpgradeLevel {
     const char* name;
@@ -60,7 +80,8 @@ enum UpgradeRowId {
 };
 extern const UpgradeRow upgrade_rows[UPGRADE_ROWS];
 // The value of an upgrade row at its current level.
-double upgrade_value(int row);
+double upgrade_value(const ToolState& tools, int row);
+double upgrade_value(int row);   // in the game being played
 
 struct Item {
     const char* name;
@@ -124,6 +145,15 @@ Object* look_ray(double limit, double* t);
 
 // ---- tools (game_tools.cpp) ----
 
+// What a click does with each tool in hand (the tools table's uses).
+void use_flashlight();
+void use_gun();
+void use_radio();
+void use_megaphone();
+void drink_es();
+// Lets every tool's cool-down run for x seconds (its upgrade row's time).
+void cool_down_tools(ToolState& tools, double x);
+
 void click();
 void shine_flashlight(double p);
 double flashlight_reach();
@@ -135,9 +165,16 @@ void fade_gun_flash(double dt);
 
 // The upgrade screen's geometry, shared by its drawing and its click. Pixels,
 // integer arithmetic; my is the pointer's y, w and h the screen's size. Rows
-// of owned tools are laid out in table order 170 apart; each has three boxes
-// 150 apart, 128 high. On screens shorter than 1320 the rows scroll up as the
-// pointer moves down.
+// of owned tools are laid out in table order UPGRADE_ROW_STEP_PX apart from
+// UPGRADE_TOP_PX; each has TECH_LEVELS boxes UPGRADE_BOX_STEP_PX apart, 128
+// high. On screens shorter than UPGRADE_SCREEN_PX (every row laid out, with a
+// margin below) the rows scroll up as the pointer moves down.
+const int UPGRADE_TOP_PX = 200;
+const int UPGRADE_ROW_STEP_PX = 170;
+const int UPGRADE_BOTTOM_PX = 100;
+const int UPGRADE_SCREEN_PX = UPGRADE_TOP_PX + UPGRADE_ROW_STEP_PX * UPGRADE_ROWS + UPGRADE_BOTTOM_PX;
+const int UPGRADE_BOX_STEP_PX = 150;
+const int UPGRADE_FIRST_BOX_PX = 210;   // left of the screen's middle
 int upgrade_screen_top(int my, int h);
 // The top of a row's boxes; false when its tool is not owned (not laid out).
 bool upgrade_row_top(int row, int my, int h, const bool owned[TOOL_COUNT], int* y);

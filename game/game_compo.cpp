@@ -19,14 +19,15 @@ void start_compo()
 {
     game().level.video_clock = 1.0 / 24;
     game().media.radio_music.stop();
-    int r = next_rand() % 2;
-    game().media.compo_music.play(r == 0 ? "demo.ogg" : "kade.ogg", false, 1);
-    game().media.screen_video.play(r == 0 ? "demo.ogv" : "kade.ogv");
+    const Compo& compo = compos[game().level.index];
+    const CompoFilm& film = compo.films[next_rand() % compo.film_count];
+    game().media.compo_music.play(film.music, false, 1);
+    game().media.screen_video.play(film.video);
     double s = std::min(100.0, game().needs.value[NEED_SUCCESS] + 20);
     for (Desk& d : game().arena.desks) {
         if (d.music.playing())
             s -= 5;
-        if (compos[game().level.index].lights) {
+        if (compo.lights) {
             if (d.machine.m_lit && d.machine.m_model)
                 s -= 0.1;
             if (d.lamp.m_lit && d.lamp.m_model)

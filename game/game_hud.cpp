@@ -87,17 +87,20 @@ void draw_sauna_panel()
     labelled_bar(16, h - 50, "Hygiene", game().needs.value[NEED_HYGIENE], c);
 }
 
+// The tool bar: one 128-pixel icon per tool, 80 apart, the row centred.
+const int TOOL_ICON_PX = 128;
+const int TOOLBAR_STEP_PX = 80;
+
 void draw_toolbar()
 {
     int w = screen_width, h = screen_height;
+    const int left = w / 2 - (TOOLBAR_STEP_PX * (TOOL_COUNT - 1) + TOOL_ICON_PX) / 2;
     for (int k = 0; k < TOOL_COUNT; k++) {
         if (!game().tools.owned[k])
             continue;
-        double x = w / 2 - 224 + 80 * k, y = h - 128 * game().overlay.toolbar_slide;
+        double x = left + TOOLBAR_STEP_PX * k, y = h - TOOL_ICON_PX * game().overlay.toolbar_slide;
         draw_picture(tools[k].icon, x, y);
-        char n[8];
-        std::snprintf(n, sizeof n, "%d", k + 1);
-        text(small_font, x + 60, y + 70, n);
+        text(small_font, x + 60, y + 70, SDL_GetKeyName(SDLKey(tools[k].key)));
     }
 }
 
@@ -113,29 +116,21 @@ void draw_status()
         text(small_font, x, y, items[game().work.held_item].name);
         return;
     }
-    char label[64];
-    switch (game().tools.current) {
-    case TOOL_FLASHLIGHT:
-        labelled_bar(x, y, "Flashlight energy", game().tools.energy, blue);
-        break;
-    case TOOL_ELECTRIC_GUN:
-        if (game().tools.gun_recharge > 0) {
-            labelled_bar(x, y, "Electric Gun recharge", 100 - 100 * game().tools.gun_recharge, WHITE);
-        } else {
-            double cost = upgrade_value(UPGRADE_GUN_SHOT_COST);
-            std::snprintf(label, sizeof label, "Electric Gun ammo %d / %d", int(std::floor(game().tools.energy / cost)),
+    const ToolState& state = game().tools;
+    const ToolInfo& tool = tools[state.current];
+    double cooldown = state.cooldown[state.current];
+    if (tool.cooldown_text && (cooldown > 0 || !tool.ready_text)) {
+        labelled_bar(x, y, tool.cooldown_text, 100 - 100 * cooldown, WHITE);
+    } else if (tool.ready_text) {
+        char label[64];
+        if (tool.shot_cost_row >= 0) {
+            double cost = upgrade_value(state, tool.shot_cost_row);
+            std::snprintf(label, sizeof label, tool.ready_text, int(std::floor(state.energy / cost)),
                           int(std::floor(100 / cost)));
-            labelled_bar(x, y, label, game().tools.energy, blue);
+        } else {
+            std::snprintf(label, sizeof label, "%s", tool.ready_text);
         }
-        break;
-    case TOOL_RADIO:
-        labelled_bar(x, y, "Radio NOXA setup", 100 - 100 * game().tools.radio_setup, WHITE);
-        break;
-    case TOOL_MEGAPHONE:
-        labelled_bar(x, y, "Megaphone cool off time", 100 - 100 * game().tools.megaphone_cooloff, WHITE);
-        break;
-    default:
-        break;
+        labelled_bar(x, y, label, state.energy, blue);
     }
 }
 
@@ -234,9 +229,7 @@ void decay_needs(double x)
     game().needs.value[NEED_BLADDER] = std::max(0.0, game().needs.value[NEED_BLADDER] - 0.1 * x);
     game().needs.value[NEED_SLEEP] = std::max(0.0, game().needs.value[NEED_SLEEP] - 0.05 * x);
     game().needs.value[NEED_HYGIENE] = std::max(0.0, game().needs.value[NEED_HYGIENE] - 0.03 * x);
-    game().tools.megaphone_cooloff = std::max(0.0, game().tools.megaphone_cooloff - x / upgrade_value(UPGRADE_MEGAPHONE_COOLOFF));
-    game().tools.gun_recharge = std::max(0.0, game().tools.gun_recharge - x / upgrade_value(UPGRADE_GUN_CHARGE));
-    game().tools.radio_setup = std::max(0.0, game().tools.radio_setup - x / upgrade_value(UPGRADE_RADIO_SETUP));
+    cool_down_tools(game().tools, x);
     game().overlay.message_timer = std::max(0.0, game().overlay.message_timer - x);
     game().tools.megaphone_effect = std::max(0.0, game().tools.megaphone_effect - x);
     game().sauna.heat = std::max(0.0, game().sauna.heat - game().sauna.heat * 0.1 * x);

@@ -162,64 +162,98 @@ Object* look_ray(double limit, double* t)
     return hit;
 }
 
-void handle_event(const SDL_Event& event)
+namespace {
+
+void mouse_button(const SDL_MouseButtonEvent& button, bool down)
 {
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
+    if (down) {
         if (game().overlay.paused)
             return;
-        if (event.button.button == SDL_BUTTON_RIGHT)
+        if (button.button == SDL_BUTTON_RIGHT)
             game().tools.zoomed = true;
-        else if (event.button.button == SDL_BUTTON_LEFT)
+        else if (button.button == SDL_BUTTON_LEFT)
             click();
-        return;
-    }
-    if (event.type == SDL_MOUSEBUTTONUP) {
-        if (event.button.button == SDL_BUTTON_RIGHT)
+    } else {
+        if (button.button == SDL_BUTTON_RIGHT)
             game().tools.zoomed = false;
-        else if (event.button.button == SDL_BUTTON_LEFT)
+        else if (button.button == SDL_BUTTON_LEFT)
             release_beam();
+    }
+}
+
+// Escape: out of the pause screen, out of the upgrade screen or the wake-up
+// job, or into the pause screen.
+void escape_key()
+{
+    if (game().overlay.paused) {
+        set_paused(false);
+    } else if (game().mode == MODE_UPGRADES || game().mode == MODE_WAKE_UP) {
+        game().mode = MODE_ROAM;
+        SDL_PauseAudio(0);
+    } else {
+        set_paused(true);
+    }
+    SDL_ShowCursor(game().overlay.paused || game().mode == MODE_UPGRADES ? 1 : 0);
+}
+
+// A number key: the tool in hand, if the player has it and no pail; the tool
+// bar slides in either way.
+void take_tool(int k)
+{
+    if (game().overlay.paused)
+        return;
+    if (game().tools.owned[k] && !game().sauna.holding_pail) {
+        game().tools.current = ToolIndex(k);
+        game().work.held_item = -1;
+        show_tool_model();
+    }
+    game().overlay.toolbar_trigger = true;
+}
+
+void jump()
+{
+    if (!game().overlay.paused && game().player.m_on_ground) {
+        play_sound(find_sound((next_rand() & 1) ? "hyppy2.ogg" : "hyppy1.ogg"), 1, 1);
+        game().player.add_velocity({0, 100, 0});
+    }
+}
+
+void toggle_third_person()
+{
+    game().view.third_person = !game().view.third_person;
+    if (game().view.third_person)
+        game().player.set_model(get_model("person"), nullptr, {0, -13, 0});
+    else
+        game().player.set_model(nullptr, nullptr, {0, 0, 0});
+}
+
+}  // namespace
+
+void handle_event(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        mouse_button(event.button, event.type == SDL_MOUSEBUTTONDOWN);
         return;
     }
     if (event.type != SDL_KEYDOWN)
         return;
     int key = event.key.keysym.sym;
     cheat_key(key);
+    int tool = tool_for_key(key);
+    if (tool >= 0) {
+        take_tool(tool);
+        return;
+    }
     switch (key) {
     case SDLK_l:
         if (!game().overlay.paused)
             game().overlay.task_list_visible = !game().overlay.task_list_visible;
         break;
     case SDLK_SPACE:
-        if (!game().overlay.paused && game().player.m_on_ground) {
-            play_sound(find_sound((next_rand() & 1) ? "hyppy2.ogg" : "hyppy1.ogg"), 1, 1);
-            game().player.add_velocity({0, 100, 0});
-        }
+        jump();
         break;
     case SDLK_ESCAPE:
-        if (game().overlay.paused) {
-            set_paused(false);
-        } else if (game().mode == MODE_UPGRADES || game().mode == MODE_WAKE_UP) {
-            game().mode = MODE_ROAM;
-            SDL_PauseAudio(0);
-        } else {
-            set_paused(true);
-        }
-        SDL_ShowCursor(game().overlay.paused || game().mode == MODE_UPGRADES ? 1 : 0);
-        break;
-    case SDLK_1:
-    case SDLK_2:
-    case SDLK_3:
-    case SDLK_4:
-    case SDLK_5:
-        if (!game().overlay.paused) {
-            int k = key - SDLK_1;
-            if (game().tools.owned[k] && !game().sauna.holding_pail) {
-                game().tools.current = ToolIndex(k);
-                game().work.held_item = -1;
-                show_tool_model();
-            }
-            game().overlay.toolbar_trigger = true;
-        }
+        escape_key();
         break;
     case SDLK_p:
         if (!game().overlay.paused)
@@ -232,11 +266,7 @@ void handle_event(const SDL_Event& event)
         }
         break;
     case SDLK_t:
-        game().view.third_person = !game().view.third_person;
-        if (game().view.third_person)
-            game().player.set_model(get_model("person"), nullptr, {0, -13, 0});
-        else
-            game().player.set_model(nullptr, nullptr, {0, 0, 0});
+        toggle_third_person();
         break;
     case SDLK_y:
         if (game().overlay.paused)

@@ -94,9 +94,14 @@ void reset_game_state()
     current_game = std::make_unique<GameState>();
 }
 
+double upgrade_value(const ToolState& tools, int row)
+{
+    return upgrade_rows[row].levels[tools.tech[row]].value;
+}
+
 double upgrade_value(int row)
 {
-    return upgrade_rows[row].levels[game().tools.tech[row]].value;
+    return upgrade_value(game().tools, row);
 }
 
 void show_message(const char* text)

@@ -86,11 +86,9 @@ struct ToolState {
     int tech[UPGRADE_ROWS] = {};           // 0..TECH_LEVELS-1 per upgrade row
     int credits = 1;                       // one per level passed, spent on the upgrade screen
     double energy = 100;                   // 0..100, flashlight and gun
+    double cooldown[TOOL_COUNT] = {};      // fraction 1..0: the gun's recharge, the radio's setup, the megaphone's cool-off
     double gun_flash = 0;                  // seconds of the gun's flash left
-    double gun_recharge = 0;               // fraction 1..0
-    double megaphone_cooloff = 0;          // fraction 1..0
     double megaphone_effect = 0;           // seconds
-    double radio_setup = 0;                // fraction 1..0
     bool beam_on = false;                  // flashlight button held
     bool zoomed = false;                   // right button held
     int cheat_matched = 0;                 // keys of the cheat sequence typed so far

@@ -37,12 +37,16 @@ void place_tool_light(const Color& c, double brightness)
     game().objects.tool_light.set_world(game().world);
 }
 
+}  // namespace
+
 void use_flashlight()
 {
     game().tools.beam_on = true;
     play("flashlighton.ogg");
     shine_flashlight(0.1);
 }
+
+namespace {
 
 void break_screen(Desk& d)
 {
@@ -63,10 +67,12 @@ void break_screen(Desk& d)
     }
 }
 
+}  // namespace
+
 void use_gun()
 {
     double cost = upgrade_value(UPGRADE_GUN_SHOT_COST);
-    if (game().tools.gun_recharge > 0 || game().tools.energy < cost) {
+    if (game().tools.cooldown[TOOL_ELECTRIC_GUN] > 0 || game().tools.energy < cost) {
         play("egempty.ogg");
         return;
     }
@@ -78,7 +84,7 @@ void use_gun()
         ViewModelAside aside;
         t = probe(game().objects.view_model.m_orientation.forward, 1000, &hit);
     }
-    game().tools.gun_recharge = 1;
+    game().tools.cooldown[TOOL_ELECTRIC_GUN] = 1;
     game().tools.gun_flash = 1;
     place_tool_light({0.5f, 0.6f, 1, 1}, 1);
     game().objects.bolt_points.clear();
@@ -112,12 +118,12 @@ void use_gun()
 
 void use_radio()
 {
-    if (in_switch_off_window(game().level.timer) && game().tools.radio_setup <= 0) {
+    if (in_switch_off_window(game().level.timer) && game().tools.cooldown[TOOL_RADIO] <= 0) {
         play("noxaon.ogg");
         game().level.video_clock = 1.0 / 24;
         game().media.radio_music.play("noxa.ogg", false, 1);
         game().media.screen_video.play("noxa.ogv");
-        game().tools.radio_setup = 1;
+        game().tools.cooldown[TOOL_RADIO] = 1;
     } else {
         play("noxadeny.ogg");
     }
@@ -125,12 +131,12 @@ void use_radio()
 
 void use_megaphone()
 {
-    if (game().tools.megaphone_cooloff > 0)
+    if (game().tools.cooldown[TOOL_MEGAPHONE] > 0)
         return;
     static const char* const calls[4] = {"noxa1.ogg", "noxa2.ogg", "noxa3.ogg", "noxa4.ogg"};
     const char* name = calls[next_rand() & 3];
     play_sound(find_sound(name), frand() + 2, 1);
-    game().tools.megaphone_cooloff = 1;
+    game().tools.cooldown[TOOL_MEGAPHONE] = 1;
     game().tools.megaphone_effect = 5;
 }
 
@@ -144,35 +150,23 @@ void drink_es()
     show_tool_model();
 }
 
-void use_tool()
+void cool_down_tools(ToolState& state, double x)
 {
-    switch (game().tools.current) {
-    case TOOL_FLASHLIGHT:
-        use_flashlight();
-        break;
-    case TOOL_ELECTRIC_GUN:
-        use_gun();
-        break;
-    case TOOL_RADIO:
-        use_radio();
-        break;
-    case TOOL_MEGAPHONE:
-        use_megaphone();
-        break;
-    case TOOL_ES:
-        drink_es();
-        break;
-    case TOOL_COUNT:   // the number of tools, never one in hand
-        break;
+    for (int k = 0; k < TOOL_COUNT; k++) {
+        int row = tools[k].cooldown_row;
+        if (row >= 0)
+            state.cooldown[k] = std::max(0.0, state.cooldown[k] - x / upgrade_value(state, row));
     }
 }
 
-}  // namespace
 
 int upgrade_screen_top(int my, int h)
 {
-    int scroll = h - 300 != 0 ? ((my - 200) * (h - 1320)) / (h - 300) : 0;
-    return 200 + std::min(0, scroll);
+    // The pointer's travel from the top row's height to the bottom margin
+    // scrolls the whole screen's height through the window.
+    int travel = h - UPGRADE_TOP_PX - UPGRADE_BOTTOM_PX;
+    int scroll = travel != 0 ? ((my - UPGRADE_TOP_PX) * (h - UPGRADE_SCREEN_PX)) / travel : 0;
+    return UPGRADE_TOP_PX + std::min(0, scroll);
 }
 
 bool upgrade_row_top(int row, int my, int h, const bool owned[TOOL_COUNT], int* y)
@@ -182,14 +176,14 @@ bool upgrade_row_top(int row, int my, int h, const bool owned[TOOL_COUNT], int* 
     int top = upgrade_screen_top(my, h);
     for (int r = 0; r < row; r++)
         if (owned[upgrade_rows[r].tool])
-            top += 170;
+            top += UPGRADE_ROW_STEP_PX;
     *y = top;
     return true;
 }
 
 int upgrade_box_left(int k, int w)
 {
-    return w / 2 - 210 + 150 * k;
+    return w / 2 - UPGRADE_FIRST_BOX_PX + UPGRADE_BOX_STEP_PX * k;
 }
 
 bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT], int* row, int* k)
@@ -200,7 +194,7 @@ bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT],
         int y;
         if (upgrade_row_top(r, my, h, owned, &y) && y <= my && my <= y + 127) {
             *row = r;
-            *k = (mx - upgrade_box_left(0, w)) / 150;
+            *k = (mx - upgrade_box_left(0, w)) / UPGRADE_BOX_STEP_PX;
             return true;
         }
     }
@@ -234,7 +228,7 @@ void click()
         if (game().work.held_item >= 0)
             place_on_tray();
         else
-            use_tool();
+            tools[game().tools.current].use();
         break;
     case MODE_BATHROOM:
         bathroom_click();

@@ -115,9 +115,9 @@ bool bot_view(BotView* out)
     v.compo = compos[game().level.index].name;
     v.lights = compos[game().level.index].lights;
     v.energy = game().tools.energy;
-    v.gun_recharge = game().tools.gun_recharge;
-    v.radio_setup = game().tools.radio_setup;
-    v.megaphone_cooloff = game().tools.megaphone_cooloff;
+    v.gun_recharge = game().tools.cooldown[TOOL_ELECTRIC_GUN];
+    v.radio_setup = game().tools.cooldown[TOOL_RADIO];
+    v.megaphone_cooloff = game().tools.cooldown[TOOL_MEGAPHONE];
     v.radio_playing = game().media.radio_music.playing();
     v.credits = game().tools.credits;
     for (int i = 0; i < UPGRADE_ROWS; i++)

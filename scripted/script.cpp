@@ -438,7 +438,7 @@ ScriptText parse_script(std::istream& in)
             c.kind = CMD_WALK;
             commands.push_back(c);
         } else if (verb == "bot") {
-            if (!(ls >> c.a) || c.a < 0 || c.a > 11)
+            if (!(ls >> c.a) || c.a < 0 || c.a > LEVELS)
                 throw bad();
             c.kind = CMD_BOT;
             commands.push_back(c);

@@ -254,7 +254,7 @@ TEST_F(CompoRules, AWholeLevelFiresEveryMilestoneOnce)
     EXPECT_EQ(calc, 1);
     EXPECT_EQ(log, std::string(FIVE_MINUTES_LIGHTS) +
                        "\n1 minute left! + ringring.ogg\nlapi.ogg\n"
-                       "Level 2/11: Fast music compo starts in 10 minutes\n");
+                       "Level 2/" + std::to_string(LEVELS) + ": Fast music compo starts in 10 minutes\n");
     EXPECT_EQ(game().level.timer, 620);
     EXPECT_EQ(game().tools.credits, 2);
 }
@@ -307,7 +307,7 @@ TEST_F(CompoRules, SkipTargetsAndDecay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         reset_game_state();
-        game().tools.gun_recharge = 1;
+        game().tools.cooldown[TOOL_ELECTRIC_GUN] = 1;
         game().level.timer = c.from;
         skip_ahead();
         double skipped = c.from - c.to;
@@ -316,7 +316,7 @@ TEST_F(CompoRules, SkipTargetsAndDecay)
         EXPECT_NEAR(game().needs.value[NEED_SLEEP], 100 - 0.05 * skipped, 1e-9);
         EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 100 - 0.03 * skipped, 1e-9);
         EXPECT_EQ(game().needs.value[NEED_SUCCESS], 100);
-        EXPECT_NEAR(game().tools.gun_recharge, std::max(0.0, 1 - skipped / 20), 1e-9);
+        EXPECT_NEAR(game().tools.cooldown[TOOL_ELECTRIC_GUN], std::max(0.0, 1 - skipped / 20), 1e-9);
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(CompoRules, NextLevelMessages)
         game().needs.motivation = 26;
         game().level.timer = 0.05;
         char text[128];
-        std::snprintf(text, sizeof text, "Level %d/11: %s compo starts in 10 minutes", level + 2,
+        std::snprintf(text, sizeof text, "Level %d/%d: %s compo starts in 10 minutes", level + 2, LEVELS,
                       COMPOS[level + 1].name);
         EXPECT_EQ(step(0.1), text);
         EXPECT_FALSE(game().quit_requested);

@@ -90,16 +90,16 @@ TEST(PureRules, MotivationIsTheMeanOfTheNeeds)
 TEST(PureRules, NeedsDecayAndCoolDowns)
 {
     reset_game_state();
-    game().tools.megaphone_cooloff = game().tools.gun_recharge = game().tools.radio_setup = 1;
+    game().tools.cooldown[TOOL_MEGAPHONE] = game().tools.cooldown[TOOL_ELECTRIC_GUN] = game().tools.cooldown[TOOL_RADIO] = 1;
     game().sauna.heat = 50;
     decay_needs(180);
     EXPECT_NEAR(game().needs.value[NEED_BLADDER], 82, 1e-9);
     EXPECT_NEAR(game().needs.value[NEED_SLEEP], 91, 1e-9);
     EXPECT_NEAR(game().needs.value[NEED_HYGIENE], 94.6, 1e-9);
     EXPECT_EQ(game().needs.value[NEED_SUCCESS], 100);
-    EXPECT_EQ(game().tools.megaphone_cooloff, 0);     // 60 s
-    EXPECT_EQ(game().tools.gun_recharge, 0);          // 20 s
-    EXPECT_NEAR(game().tools.radio_setup, 0.4, 1e-9); // 180 of 300 s
+    EXPECT_EQ(game().tools.cooldown[TOOL_MEGAPHONE], 0);     // 60 s
+    EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 0);          // 20 s
+    EXPECT_NEAR(game().tools.cooldown[TOOL_RADIO], 0.4, 1e-9); // 180 of 300 s
     EXPECT_EQ(game().sauna.heat, 0);                  // clamped from below
     decay_needs(10000);
     EXPECT_EQ(game().needs.value[NEED_BLADDER], 0);
@@ -185,7 +185,7 @@ TEST(GameRules, CompoTimelineSkipsAndLevelChange)
     EXPECT_EQ(game().level.index, 1);
     EXPECT_EQ(game().level.timer, 620);
     EXPECT_EQ(game().tools.credits, 2);
-    EXPECT_EQ(game().overlay.message, "Level 2/11: Fast music compo starts in 10 minutes");
+    EXPECT_EQ(game().overlay.message, "Level 2/" + std::to_string(LEVELS) + ": Fast music compo starts in 10 minutes");
     game().level.timer = 0.01;
     game().needs.motivation = 25.9;
     compo_step(0.02);

@@ -254,13 +254,13 @@ TEST_F(ToolRules, GunBatteryLifeRow)
         SCOPED_TRACE(testing::Message() << "level " << level);
         game().tools.tech[3] = level;
         game().tools.current = TOOL_ELECTRIC_GUN;
-        game().tools.gun_recharge = 0;
+        game().tools.cooldown[TOOL_ELECTRIC_GUN] = 0;
         game().tools.gun_flash = 0;
         clear_sounds();
         game().tools.energy = cost[level] - 0.5;
         click();
         EXPECT_EQ(game().tools.energy, cost[level] - 0.5);
-        EXPECT_EQ(game().tools.gun_recharge, 0);
+        EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 0);
         EXPECT_EQ(game().tools.gun_flash, 0);
         EXPECT_EQ(sounds_played(), "egempty.ogg");
 
@@ -268,7 +268,7 @@ TEST_F(ToolRules, GunBatteryLifeRow)
         game().tools.energy = cost[level];
         click();
         EXPECT_EQ(game().tools.energy, 0);
-        EXPECT_EQ(game().tools.gun_recharge, 1);
+        EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 1);
         EXPECT_EQ(game().tools.gun_flash, 1);
         EXPECT_EQ(sounds_played(), "electricgun.ogg");
     }
@@ -277,7 +277,7 @@ TEST_F(ToolRules, GunBatteryLifeRow)
 TEST_F(ToolRules, GunRefusedWhileRecharging)
 {
     game().tools.current = TOOL_ELECTRIC_GUN;
-    game().tools.gun_recharge = 0.001;
+    game().tools.cooldown[TOOL_ELECTRIC_GUN] = 0.001;
     click();
     EXPECT_EQ(game().tools.energy, 100);
     EXPECT_EQ(game().tools.gun_flash, 0);
@@ -292,7 +292,7 @@ TEST_F(ToolRules, GunFiresAfterABattery)
     game().tools.energy = 5;
     click();
     EXPECT_EQ(game().tools.energy, 5);
-    EXPECT_EQ(game().tools.gun_recharge, 0);
+    EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 0);
     game().mode = MODE_BATTERY_SHOP;
     click();
     EXPECT_EQ(game().tools.energy, 25);
@@ -300,7 +300,7 @@ TEST_F(ToolRules, GunFiresAfterABattery)
     game().mode = MODE_ROAM;
     click();
     EXPECT_EQ(game().tools.energy, 17);
-    EXPECT_EQ(game().tools.gun_recharge, 1);
+    EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 1);
     EXPECT_EQ(sounds_played(), "egempty.ogg cashregister.ogg electricgun.ogg");
 }
 
@@ -313,18 +313,18 @@ TEST_F(ToolRules, GunChargeTimeRow)
         game().tools.tech[2] = level;
         game().tools.energy = 100;
         click();
-        ASSERT_EQ(game().tools.gun_recharge, 1);
+        ASSERT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 1);
         decay_needs(seconds[level] / 2);
-        EXPECT_NEAR(game().tools.gun_recharge, 0.5, 1e-12);
+        EXPECT_NEAR(game().tools.cooldown[TOOL_ELECTRIC_GUN], 0.5, 1e-12);
         clear_sounds();
         click();
         EXPECT_EQ(game().tools.energy, 90);
         EXPECT_EQ(sounds_played(), "egempty.ogg");
         decay_needs(seconds[level] / 2);
-        EXPECT_EQ(game().tools.gun_recharge, 0);
+        EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 0);
         click();
         EXPECT_EQ(game().tools.energy, 80);
-        EXPECT_EQ(game().tools.gun_recharge, 1);
+        EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 1);
         decay_needs(1000);
     }
 }
@@ -342,7 +342,7 @@ TEST_F(ToolRules, GunShotAtAWallDrawsABoltAndAffectsNothing)
     click();
     EXPECT_EQ(game().tools.energy, 90);
     EXPECT_EQ(game().tools.gun_flash, 1);
-    EXPECT_EQ(game().tools.gun_recharge, 1);
+    EXPECT_EQ(game().tools.cooldown[TOOL_ELECTRIC_GUN], 1);
     EXPECT_TRUE(d.machine.m_lit);
     EXPECT_EQ(game().objects.tool_light.m_world, &world);
     EXPECT_EQ(game().objects.tool_light.m_brightness, 1);
@@ -395,11 +395,11 @@ TEST_F(ToolRules, RadioOnlyInTheSwitchOffWindow)
         game().media.radio_music.stop();
         game().media.screen_video.stop();
         game().level.timer = c.timer;
-        game().tools.radio_setup = c.setup;
+        game().tools.cooldown[TOOL_RADIO] = c.setup;
         game().level.video_clock = 7;
         click();
         EXPECT_EQ(sounds_played(), c.allowed ? "noxaon.ogg" : "noxadeny.ogg");
-        EXPECT_EQ(game().tools.radio_setup, c.allowed ? 1 : c.setup);
+        EXPECT_EQ(game().tools.cooldown[TOOL_RADIO], c.allowed ? 1 : c.setup);
         EXPECT_EQ(game().media.radio_music.playing(), c.allowed);
         EXPECT_EQ(game().media.screen_video.playing(), c.allowed);
         EXPECT_DOUBLE_EQ(game().level.video_clock, c.allowed ? 1.0 / 24 : 7);
@@ -416,14 +416,14 @@ TEST_F(ToolRules, RadioSetupTimeRow)
         SCOPED_TRACE(testing::Message() << "level " << level);
         game().tools.tech[4] = level;
         click();
-        ASSERT_EQ(game().tools.radio_setup, 1);
+        ASSERT_EQ(game().tools.cooldown[TOOL_RADIO], 1);
         decay_needs(seconds[level] / 2);
-        EXPECT_NEAR(game().tools.radio_setup, 0.5, 1e-12);
+        EXPECT_NEAR(game().tools.cooldown[TOOL_RADIO], 0.5, 1e-12);
         clear_sounds();
         click();
         EXPECT_EQ(sounds_played(), "noxadeny.ogg");
         decay_needs(seconds[level] / 2);
-        EXPECT_EQ(game().tools.radio_setup, 0);
+        EXPECT_EQ(game().tools.cooldown[TOOL_RADIO], 0);
         click();
         EXPECT_EQ(sounds_played(), "noxadeny.ogg noxaon.ogg");
         decay_needs(1000);
@@ -450,7 +450,7 @@ TEST_F(ToolRules, MegaphoneCoolOffRow)
         EXPECT_EQ(played[0].sound, find_sound(calls[call]));
         EXPECT_DOUBLE_EQ(played[0].volume, volume);
         EXPECT_EQ(played[0].pan, 1);
-        EXPECT_EQ(game().tools.megaphone_cooloff, 1);
+        EXPECT_EQ(game().tools.cooldown[TOOL_MEGAPHONE], 1);
         EXPECT_EQ(game().tools.megaphone_effect, 5);
 
         // Cooling off: a click does nothing at all.
@@ -459,18 +459,71 @@ TEST_F(ToolRules, MegaphoneCoolOffRow)
         EXPECT_EQ(started_sounds().size(), 1u);
         EXPECT_EQ(game().tools.megaphone_effect, 2);
         decay_needs(seconds[level] / 2);
-        EXPECT_NEAR(game().tools.megaphone_cooloff, 0.5, 1e-12);
+        EXPECT_NEAR(game().tools.cooldown[TOOL_MEGAPHONE], 0.5, 1e-12);
         EXPECT_EQ(game().tools.megaphone_effect, 0);
         click();
         EXPECT_EQ(started_sounds().size(), 1u);
         EXPECT_EQ(game().tools.megaphone_effect, 0);
         decay_needs(seconds[level] / 2);
-        EXPECT_EQ(game().tools.megaphone_cooloff, 0);
+        EXPECT_EQ(game().tools.cooldown[TOOL_MEGAPHONE], 0);
         click();
         EXPECT_EQ(started_sounds().size(), 2u);
         EXPECT_EQ(game().tools.megaphone_effect, 5);
         decay_needs(1000);
     }
+}
+
+// ---- the tools table ----
+
+// The number keys take the tools in the table's order, and each tool's
+// cool-down and shot cost come from one of its own upgrade rows.
+TEST(PureToolTable, KeysAndRowsBelongToTheirTool)
+{
+    const struct {
+        int key;
+        ToolIndex tool;
+        int cooldown_row;
+        int shot_cost_row;
+    } cases[] = {
+        {SDLK_1, TOOL_FLASHLIGHT, -1, -1},
+        {SDLK_2, TOOL_ELECTRIC_GUN, UPGRADE_GUN_CHARGE, UPGRADE_GUN_SHOT_COST},
+        {SDLK_3, TOOL_RADIO, UPGRADE_RADIO_SETUP, -1},
+        {SDLK_4, TOOL_MEGAPHONE, UPGRADE_MEGAPHONE_COOLOFF, -1},
+        {SDLK_5, TOOL_ES, -1, -1},
+    };
+    ASSERT_EQ(int(sizeof cases / sizeof cases[0]), TOOL_COUNT);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(tools[c.tool].display_name);
+        EXPECT_EQ(tool_for_key(c.key), c.tool);
+        EXPECT_EQ(tools[c.tool].cooldown_row, c.cooldown_row);
+        EXPECT_EQ(tools[c.tool].shot_cost_row, c.shot_cost_row);
+        for (int row : {c.cooldown_row, c.shot_cost_row}) {
+            if (row >= 0) {
+                EXPECT_EQ(upgrade_rows[row].tool, c.tool);
+            }
+        }
+        EXPECT_TRUE(tools[c.tool].use != nullptr);
+    }
+    EXPECT_EQ(tool_for_key(SDLK_6), -1);
+    EXPECT_EQ(tool_for_key(SDLK_0), -1);
+}
+
+// Only the tools with an upgrade row for it cool down, each by its own row's
+// seconds at its own level.
+TEST(PureToolTable, EachToolCoolsDownByItsRow)
+{
+    ToolState state;
+    for (double& c : state.cooldown)
+        c = 1;
+    state.tech[UPGRADE_GUN_CHARGE] = 1;   // 10 s
+    cool_down_tools(state, 5);
+    EXPECT_EQ(state.cooldown[TOOL_FLASHLIGHT], 1);
+    EXPECT_NEAR(state.cooldown[TOOL_ELECTRIC_GUN], 0.5, 1e-12);
+    EXPECT_NEAR(state.cooldown[TOOL_RADIO], 1 - 5.0 / 300, 1e-12);
+    EXPECT_NEAR(state.cooldown[TOOL_MEGAPHONE], 1 - 5.0 / 60, 1e-12);
+    EXPECT_EQ(state.cooldown[TOOL_ES], 1);
+    cool_down_tools(state, 1000);
+    EXPECT_EQ(state.cooldown[TOOL_ELECTRIC_GUN], 0);   // never below zero
 }
 
 // ---- the upgrade screen ----
@@ -685,7 +738,7 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
         d.screen_material = {};
         d.music.play("arenapoppt1.ogg", true, 0.2);
         game().visitors.particles.clear();
-        game().tools.gun_recharge = 0;
+        game().tools.cooldown[TOOL_ELECTRIC_GUN] = 0;
         game().tools.energy = 100;
         seed_rand(seed);
         click();
@@ -732,7 +785,7 @@ TEST_F(ToolModels, GunBreaksScreensOrSwitchesOff)
         d.broken = true;
         d.machine.set_lit(true);
         game().visitors.particles.clear();
-        game().tools.gun_recharge = 0;
+        game().tools.cooldown[TOOL_ELECTRIC_GUN] = 0;
         game().tools.energy = 100;
         seed_rand(seed);
         click();
@@ -748,7 +801,7 @@ TEST_F(ToolModels, GunSwitchesOffAMachineWithoutScreen)
     game().tools.current = TOOL_ELECTRIC_GUN;
     for (unsigned seed = 1; seed <= 10; seed++) {
         d.machine.set_lit(true);
-        game().tools.gun_recharge = 0;
+        game().tools.cooldown[TOOL_ELECTRIC_GUN] = 0;
         seed_rand(seed);
         click();
         EXPECT_FALSE(d.broken);
