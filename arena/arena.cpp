@@ -7,8 +7,21 @@
 
 #include "arena/arena.h"
 #include "arena/layout.h"
-#include "game/game.h"
 
+// Sized by ITEM_COUNT: a row too many does not compile, the check after it
+// catches a row too few.
+constexpr Item items[ITEM_COUNT] = {
+    {"Fedora Burger", "burger1.obj", nullptr},       {"Debian Burger", "burger2.obj", nullptr},
+    {"Win Burger", "burger3.obj", nullptr},          {"Mac Burger", "burger4.obj", nullptr},
+    {"Coke", "cup.obj", nullptr},                    {"Jaffa", "cup.obj", nullptr},
+    {"Beer", "cup.obj", nullptr},                    {"Water", "cup.obj", nullptr},
+    {"Fish Pizza", "slice.obj", "fishpizza.obj"},    {"Mushroom Pizza", "slice.obj", "shroompizza.obj"},
+    {"Spider Eye Pizza", "slice.obj", "spidereyepizza.obj"},
+    {"Pepperoni Pizza", "slice.obj", "pepperonipizza.obj"},
+    {"Fries", "fries.obj", nullptr},                 {"Coffee", "coffee.obj", nullptr},
+    {"Tray", "tray.obj", nullptr},
+};
+static_assert(items[ITEM_COUNT - 1].name != nullptr, "a row per item");
 
 namespace {
 
@@ -21,11 +34,6 @@ const char* const desk_machines[7] = {"laptop.obj", "laptop2.obj", "pc.obj",    
 const double lamp_heights[7] = {-1, -1, 11, 8, -1, 7, -1};
 // The share of the hall's tall machines that carry a snake lamp.
 const double SNAKE_LAMP_SHARE = 0.1;
-
-
-bool models_prepared = false;      // first desk row of the program run
-bool ring_prepared = false;        // first ring desk of the program run
-bool sleepers_prepared = false;    // first sleeper row of the program run
 
 void set_emission(const char* model, const char* material, double e)
 {
@@ -106,11 +114,9 @@ void build_shelves(Arena& arena)
 
 void build_ring_desks(Arena& arena)
 {
-    if (!ring_prepared) {
-        set_alpha("chasis1.obj", "Material.001", 0.8f);
-        set_emission("chasis1.obj", "Light.002", 0.2);
-        ring_prepared = true;
-    }
+    // The shared models' materials, set again for each game to the same values.
+    set_alpha("chasis1.obj", "Material.001", 0.8f);
+    set_emission("chasis1.obj", "Light.002", 0.2);
     for (const layout::Spot& spot : layout::ring_desk_spots()) {
         arena.ring_desks.emplace_back();
         Desk& d = arena.ring_desks.back();
@@ -174,13 +180,11 @@ bool gets_snake_lamp(int kind, double r)
 void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, double curve,
                     std::vector<Desk*>* speaker_spots)
 {
-    if (!models_prepared) {
-        set_alpha("chasis1.obj", "Material.001", 0.6f);
-        set_emission("chasis1.obj", "Light.002", 0.2);
-        set_emission("snake.obj", "Light", 0.3);
-        set_emission("snake2.obj", "Light", 0.3);
-        models_prepared = true;
-    }
+    // The shared models' materials, set again for each game to the same values.
+    set_alpha("chasis1.obj", "Material.001", 0.6f);
+    set_emission("chasis1.obj", "Light.002", 0.2);
+    set_emission("snake.obj", "Light", 0.3);
+    set_emission("snake2.obj", "Light", 0.3);
     for (int i = 0; i < count; i++) {
         arena.desks.emplace_back();
         Desk& d = arena.desks.back();
@@ -249,11 +253,9 @@ void place_oldskool_row(Arena& arena, vec3 pos)
 
 void place_sleeper_row(Arena& arena, vec3 start)
 {
-    if (!sleepers_prepared) {
-        set_emission("sleeper", "cloth", 0.05);
-        set_emission("nukkujalowpoly.obj", "cloth", 0.05);
-        sleepers_prepared = true;
-    }
+    // The shared models' materials, set again for each game to the same values.
+    set_emission("sleeper", "cloth", 0.05);
+    set_emission("nukkujalowpoly.obj", "cloth", 0.05);
     for (int i = 0; i < layout::SLEEPERS_PER_ROW; i++) {
         arena.sleepers.emplace_back();
         Sleeper& s = arena.sleepers.back();
@@ -267,7 +269,7 @@ void place_sleeper_row(Arena& arena, vec3 start)
     }
 }
 
-void build_arena(Arena& arena)
+void build_arena(Arena& arena, void (*switch_on)(Desk& desk))
 {
     arena.desks.clear();
     set_emission("cylinder.obj", "Light.001", 0.1);
@@ -305,7 +307,7 @@ void build_arena(Arena& arena)
         d->table.set_world(&arena_world);
     }
     for (Desk& d : arena.desks)
-        desk_switch_on(d);
+        switch_on(d);
 
     for (const layout::Spot& start : layout::oldskool_row_starts())
         place_oldskool_row(arena, to_vec3(start));

@@ -20,6 +20,26 @@ constexpr vec3 to_vec3(const layout::Spot& s)
     return {s.x, s.y, s.z};
 }
 
+// Item ids, indices into items: four of each kind, then the two sides and
+// the tray.
+enum ItemId {
+    ITEM_FIRST_BURGER = 0,   // 0..3
+    ITEM_FIRST_DRINK = 4,    // 4..7
+    ITEM_FIRST_PIZZA = 8,    // 8..11
+    ITEM_FRIES = 12,         // ZAP burger's side
+    ITEM_COFFEE = 13,        // Kruvo's side
+    ITEM_TRAY = 14,
+    ITEM_COUNT = 15,
+};
+
+// The counter items: what the shelves hold and the counter orders ask for.
+struct Item {
+    const char* name;
+    const char* model;
+    const char* pizza_model;     // whole pizza, or null
+};
+extern const Item items[ITEM_COUNT];
+
 struct Desk {
     vec3 pos = {0, 0, 0};       // where the machine stands; speaker base and sound source
     int kind = 0;               // a next_rand() value: machine model, lamp height, animation phase (ms)
@@ -69,7 +89,8 @@ struct Arena {
 extern World arena_world, outer_world, sauna_world;
 
 // Fills the worlds for a new game; the worlds must be loaded and dressed.
-void build_arena(Arena& arena);
+// switch_on starts each hall desk's screen, lamp and music, in building order.
+void build_arena(Arena& arena, void (*switch_on)(Desk& desk));
 // A row of count desks from pos along yaw, bending by curve; crowd desks
 // that get no lamp are added to speaker_spots when it is given.
 void place_desk_row(Arena& arena, int count, bool crowd, vec3 pos, double yaw, double curve,

@@ -83,12 +83,6 @@ extern const UpgradeRow upgrade_rows[UPGRADE_ROWS];
 double upgrade_value(const ToolState& tools, int row);
 double upgrade_value(int row);   // in the game being played
 
-struct Item {
-    const char* name;
-    const char* model;
-    const char* pizza_model;     // whole pizza, or null
-};
-extern const Item items[ITEM_COUNT];
 
 // A convex region: inside when normal.p >= dist for every plane.
 struct Region {
@@ -121,7 +115,7 @@ void run_game();
 // The set-up (game_setup.cpp): the worlds loaded and dressed once per
 // program run; a game's furnishing and characters; their clean-up.
 void dress_worlds();
-void set_up_game(bool first_game);
+void set_up_game();
 void clean_up_game();
 // Starts a new game state: every value as at the start of a game (the last
 // game's objects must be out of their worlds by then).

@@ -325,13 +325,10 @@ void update_rules(double dt)
 
 void run_game()
 {
-    static bool dressed = false;
-    bool first_game = !dressed;
-    if (!dressed) {
+    // The worlds are loaded and dressed in the program's first game.
+    if (!arena_world.loaded())
         dress_worlds();
-        dressed = true;
-    }
-    set_up_game(first_game);
+    set_up_game();
     game().running = true;
     Music crowd;
     crowd.play("crowd.ogg", true, 1);

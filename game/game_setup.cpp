@@ -78,7 +78,7 @@ void dress_worlds()
     check_gl_errors();
 }
 
-void set_up_game(bool first_game)
+void set_up_game()
 {
     reset_game_state();
     SDL_ShowCursor(0);
@@ -87,12 +87,11 @@ void set_up_game(bool first_game)
                   compos[game().level.index].name);
     show_message(text);
 
-    build_arena(game().arena);
+    build_arena(game().arena, desk_switch_on);
     for (const layout::Spot& start : layout::sleeper_row_starts())
         place_sleeper_row(game().arena, to_vec3(start));
     create_walkers();
-    if (first_game)
-        set_model_emission("battery.obj", "red", 0.1);
+    set_model_emission("battery.obj", "red", 0.1);
 
     place_character(game().objects.security_guy, layout::SECURITY_GUY, &outer_world);
     place_character(game().objects.standing_person[0], layout::STANDING_PERSONS[0], &outer_world);

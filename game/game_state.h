@@ -50,17 +50,6 @@ const int TECH_LEVELS = 3;
 const int UPGRADE_ROWS = 6;
 const double LEVEL_TIME = 620;   // seconds of a level
 
-// Item ids, indices into items: four of each kind, then the two sides and
-// the tray.
-enum ItemId {
-    ITEM_FIRST_BURGER = 0,   // 0..3
-    ITEM_FIRST_DRINK = 4,    // 4..7
-    ITEM_FIRST_PIZZA = 8,    // 8..11
-    ITEM_FRIES = 12,         // ZAP burger's side
-    ITEM_COFFEE = 13,        // Kruvo's side
-    ITEM_TRAY = 14,
-    ITEM_COUNT = 15,
-};
 
 struct Walker {
     double speed = 0;            // units per second

@@ -1,5 +1,4 @@
-// The game's tables: the compos, the tools, the upgrade rows and the
-// counter items. The rules that read them live in game_compo.cpp,
+// The game's tables: the compos, the tools and the upgrade rows. The rules that read them live in game_compo.cpp,
 // game_tools.cpp and game_work.cpp.
 
 #include <SDL/SDL.h>
@@ -54,16 +53,3 @@ constexpr UpgradeRow upgrade_rows[UPGRADE_ROWS] = {
     {3, "Megaphone cool off time", {{"Normal", 60}, {"Faster", 45}, {"Super fast", 30}}},
 };
 static_assert(upgrade_rows[UPGRADE_ROWS - 1].name != nullptr, "a row per upgrade");
-
-constexpr Item items[ITEM_COUNT] = {
-    {"Fedora Burger", "burger1.obj", nullptr},       {"Debian Burger", "burger2.obj", nullptr},
-    {"Win Burger", "burger3.obj", nullptr},          {"Mac Burger", "burger4.obj", nullptr},
-    {"Coke", "cup.obj", nullptr},                    {"Jaffa", "cup.obj", nullptr},
-    {"Beer", "cup.obj", nullptr},                    {"Water", "cup.obj", nullptr},
-    {"Fish Pizza", "slice.obj", "fishpizza.obj"},    {"Mushroom Pizza", "slice.obj", "shroompizza.obj"},
-    {"Spider Eye Pizza", "slice.obj", "spidereyepizza.obj"},
-    {"Pepperoni Pizza", "slice.obj", "pepperonipizza.obj"},
-    {"Fries", "fries.obj", nullptr},                 {"Coffee", "coffee.obj", nullptr},
-    {"Tray", "tray.obj", nullptr},
-};
-static_assert(items[ITEM_COUNT - 1].name != nullptr, "a row per item");

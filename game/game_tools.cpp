@@ -13,7 +13,6 @@ namespace {
 
 const int CHEAT[5] = {SDLK_q, SDLK_u, SDLK_b, SDLK_e, SDLK_x};
 
-Texture* broken_pictures[2] = {nullptr, nullptr};   // "bsod.png", "broken.png"
 
 void play(const char* name)
 {
@@ -50,12 +49,9 @@ namespace {
 
 void break_screen(Desk& d)
 {
-    if (!broken_pictures[0]) {
-        broken_pictures[0] = get_texture("bsod.png");
-        broken_pictures[1] = get_texture("broken.png");
-    }
+    static const char* const BROKEN_PICTURES[2] = {"bsod.png", "broken.png"};
     d.broken = true;
-    d.screen_material.texture = broken_pictures[next_rand() & 1];
+    d.screen_material.texture = get_texture(BROKEN_PICTURES[next_rand() & 1]);
     d.screen_material.frame = 0;
     d.screen_material.frames = 0;
     d.machine.set_lit(true);

@@ -11,7 +11,6 @@
 namespace {
 
 const char* const desk_tracks[3] = {"arenapoppt1.ogg", "noxaz.ogg", "vemorock.ogg"};
-Texture* off_texture = nullptr;
 
 vec3 jitter(const vec3& p)
 {
@@ -55,9 +54,7 @@ void desk_switch_off(Desk& desk, bool by_player)
     desk.lamp.set_lit(false);
     desk.machine.set_lit(false);
     if (desk.machine.m_model && desk.machine.m_model->get_material("Screen")) {
-        if (!off_texture)
-            off_texture = get_texture("off.png");
-        desk.screen_material.texture = off_texture;
+        desk.screen_material.texture = get_texture("off.png");
         desk.screen_material.frame = 0;
         desk.screen_material.frames = 0;
     }

@@ -27,8 +27,6 @@ declare -A rank=([platform]=0 [render]=1 [audio]=1 [world]=2 [video]=2 [arena]=3
 allowed=(
     # Opening the window loads the four fonts.
     "platform/window.cpp -> render/gfx.h"
-    # The counter shelves take their models from the game's counter item table.
-    "arena/arena.cpp -> game/game.h"
     # The scene draws a world's leaves and objects: it lives with the
     # renderer but sits above world.
     "render/scene.h -> world/world.h"
@@ -104,7 +102,7 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/render" "$scratch/arena" "$scratch/game" "$scratch/world"
-printf '#include "game/game.h"\n#include "platform/check.h"\n' > "$scratch/arena/arena.cpp"
+printf '#include "world/world.h"\n#include "platform/check.h"\n' > "$scratch/render/scene.h"
 printf '#include "render/gfx.h"\n#include "platform/ping.h"\n' > "$scratch/game/game.cpp"
 if ! check_tree "$scratch" > "$scratch/good.log"; then
     echo "self-check: allowed edges were refused:"

@@ -124,6 +124,7 @@ public:
     // Reads the level mesh and builds the depth-10 tree; throws the mesh
     // reader's errors. Called once per world.
     void load(const char* name);
+    bool loaded() const { return m_loaded; }
     void build_tree(const Mesh* mesh, int max_depth);
     // Appends to out the parts of faces on one side (0 or 1) of tree->plane.
     // A corner exactly on the plane counts for both sides, so a face touching
@@ -168,6 +169,7 @@ public:
     Color m_ambient;   // handed to every Model::render of the world
     Tree m_root;
     std::unordered_map<std::string, Material*> m_materials;   // the level mesh's, not owned
+    bool m_loaded = false;
 };
 
 // ---- objects ----

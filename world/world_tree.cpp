@@ -252,6 +252,7 @@ void World::load(const char* name)
     // the world only after the build; the records are the same either way.
     build_tree(&mesh, 10);
     m_materials = std::move(mesh.materials);
+    m_loaded = true;
 }
 
 void World::build_tree(const Mesh* mesh, int max_depth)

@@ -24,7 +24,7 @@ protected:
         reset_game_state();
         seed_rand(1234);
         CapturedStdout captured;
-        build_arena(game().arena);
+        build_arena(game().arena, desk_switch_on);
         m_out = captured.text();
     }
     void TearDown() override
