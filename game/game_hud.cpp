@@ -67,14 +67,17 @@ void draw_todo()
 
 void draw_normal_hud()
 {
+    const NeedState& needs = game().needs;
     int w = screen_width, h = screen_height;
     draw_minimap();
     char line[64];
     std::snprintf(line, sizeof line, "ByteMoney: %d", game().work.money);
     text(small_font, w - 16 - small_font.width(line), 25, line);
     for (int k = 0; k < NEED_COUNT; k++)
-        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], game().needs.value[k], game().needs.value[k] < LOW_NEED ? flashing_red() : NEED_COLORS[k]);
-    labelled_bar(16, h - 50, "Motivation", game().needs.motivation, game().needs.motivation < MOTIVATION_PER_STAR ? flashing_red() : WHITE);
+        labelled_bar(16, 300 + 50 * k, NEED_LABELS[k], needs.value[k],
+                     needs.value[k] < LOW_NEED ? flashing_red() : NEED_COLORS[k]);
+    labelled_bar(16, h - 50, "Motivation", needs.motivation,
+                 needs.motivation < MOTIVATION_PER_STAR ? flashing_red() : WHITE);
     if (game().overlay.task_list_slide > 0)
         draw_todo();
 }
@@ -136,7 +139,8 @@ void draw_status()
 
 void draw_crosshair()
 {
-    if (game().mode == MODE_ROAM && game().tools.current != TOOL_FLASHLIGHT && game().tools.current != TOOL_ELECTRIC_GUN)
+    ToolIndex tool = game().tools.current;
+    if (game().mode == MODE_ROAM && tool != TOOL_FLASHLIGHT && tool != TOOL_ELECTRIC_GUN)
         return;
     int w = screen_width, h = screen_height;
     draw_picture("crosshair.png", w / 2 - 8, h / 2 - 8);
@@ -237,8 +241,9 @@ void decay_needs(double x)
 
 void sauna_step(double dt)
 {
+    double& hygiene = game().needs.value[NEED_HYGIENE];
     if (game().sauna.heat > 80)
-        game().needs.value[NEED_HYGIENE] = std::min(100.0, game().needs.value[NEED_HYGIENE] + (game().sauna.heat - 80) * dt);
+        hygiene = std::min(100.0, hygiene + (game().sauna.heat - 80) * dt);
 }
 
 void bathroom_click()
@@ -330,7 +335,8 @@ std::vector<TodoEntry> todo_entries()
         {{"Talk to security to\nimprove your success!", 70, 2}, game().needs.value[NEED_SUCCESS] < LOW_NEED},
         {{"You feel tired.\nDrink some ES!", 70, 2}, game().needs.value[NEED_SLEEP] < LOW_NEED},
         {{"Visit sauna to\nwash the sweat off.", 70, 2}, game().needs.value[NEED_HYGIENE] < LOW_NEED},
-        {{"Press P to skip\nto the compo now.", 70, 5}, game().level.timer > COMPO_START_TIME && game().level.index == 0},
+        {{"Press P to skip\nto the compo now.", 70, 5},
+         game().level.timer > COMPO_START_TIME && game().level.index == 0},
     };
     std::vector<TodoEntry> due;
     for (const Due& d : table)

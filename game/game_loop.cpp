@@ -120,7 +120,8 @@ void detect_mode()
         game().mode = MODE_SAUNA;
     } else if (length_sq(p - game().objects.security_guy.m_pos) < 900) {
         game().mode = m == MODE_WAKE_UP ? MODE_WAKE_UP : MODE_SECURITY;
-    } else if (!game().arena.oldskool_desks.empty() && length_sq(p - game().arena.oldskool_desks.front().person.m_pos) < 900) {
+    } else if (const std::list<Desk>& oldskool = game().arena.oldskool_desks;
+               !oldskool.empty() && length_sq(p - oldskool.front().person.m_pos) < 900) {
         game().mode = MODE_AMIGA_GUY;
     } else if (m != MODE_WAKE_UP) {
         if (m == MODE_SAUNA) {

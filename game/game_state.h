@@ -75,7 +75,9 @@ struct ToolState {
     int tech[UPGRADE_ROWS] = {};           // 0..TECH_LEVELS-1 per upgrade row
     int credits = 1;                       // one per level passed, spent on the upgrade screen
     double energy = 100;                   // 0..100, flashlight and gun
-    double cooldown[TOOL_COUNT] = {};      // fraction 1..0: the gun's recharge, the radio's setup, the megaphone's cool-off
+    // Fraction 1..0 per tool: the gun's recharge, the radio's setup, the
+    // megaphone's cool-off (tools[k].cooldown_row gives the seconds).
+    double cooldown[TOOL_COUNT] = {};
     double gun_flash = 0;                  // seconds of the gun's flash left
     double megaphone_effect = 0;           // seconds
     bool beam_on = false;                  // flashlight button held

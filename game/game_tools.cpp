@@ -86,7 +86,8 @@ void use_gun()
     game().objects.bolt_points.clear();
     for (int i = 0; i < int(std::floor(t)); i++) {
         double x = frand() - 0.5, y = frand() - 0.5;
-        game().objects.bolt_points.push_back(game().objects.view_model.m_pos + game().objects.view_model.m_orientation.to_world({float(x), float(y), float(-i)}));
+        const Object& hand = game().objects.view_model;
+        game().objects.bolt_points.push_back(hand.m_pos + hand.m_orientation.to_world({float(x), float(y), float(-i)}));
     }
     if (!hit)
         return;

@@ -69,7 +69,8 @@ std::string report_state()
         return "-";
     char text[256];
     std::snprintf(text, sizeof text, "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d",
-                  game().player.m_pos.x, game().player.m_pos.y, game().player.m_pos.z, world_name(game().world), game().mode,
+                  game().player.m_pos.x, game().player.m_pos.y, game().player.m_pos.z, world_name(game().world),
+                  game().mode,
                   game().player.m_on_ground ? 1 : 0, game().level.index, game().level.timer, game().tools.current);
     return text;
 }

@@ -90,7 +90,8 @@ TEST(PureRules, MotivationIsTheMeanOfTheNeeds)
 TEST(PureRules, NeedsDecayAndCoolDowns)
 {
     reset_game_state();
-    game().tools.cooldown[TOOL_MEGAPHONE] = game().tools.cooldown[TOOL_ELECTRIC_GUN] = game().tools.cooldown[TOOL_RADIO] = 1;
+    for (ToolIndex k : {TOOL_MEGAPHONE, TOOL_ELECTRIC_GUN, TOOL_RADIO})
+        game().tools.cooldown[k] = 1;
     game().sauna.heat = 50;
     decay_needs(180);
     EXPECT_NEAR(game().needs.value[NEED_BLADDER], 82, 1e-9);
@@ -178,7 +179,8 @@ TEST(GameRules, CompoTimelineSkipsAndLevelChange)
 
     // The end of a level: one star goes on, fewer ends the game.
     game().level.timer = 0.01;
-    game().needs.value[NEED_SUCCESS] = game().needs.value[NEED_BLADDER] = game().needs.value[NEED_SLEEP] = game().needs.value[NEED_HYGIENE] = 26;
+    for (double& need : game().needs.value)
+        need = 26;
     game().needs.motivation = 26;
     compo_step(0.02);
     EXPECT_FALSE(game().quit_requested);
