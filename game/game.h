@@ -187,6 +187,10 @@ int stars(double motivation);
 // The visitors are asked to switch off: COMPO_START_TIME < timer < SWITCH_OFF_TIME.
 bool in_switch_off_window(double timer);
 void skip_ahead();
+// The radio's clip is on: by game time in a session that replays exactly,
+// else as the mixer plays it.
+bool radio_playing();
+// The big screen's video and the radio's clip run on by dt.
 void video_step(double dt);
 void sound_pan_step();
 // Pan 0 (left) .. 2 (right) of a source at local (x, z) in look space.

@@ -19,6 +19,7 @@ void start_compo()
 {
     game().level.video_clock = 1.0 / 24;
     game().media.radio_music.stop();
+    game().media.radio_left = 0;
     const Compo& compo = compos[game().level.index];
     const CompoFilm& film = compo.films[next_rand() % compo.film_count];
     game().media.compo_music.play(film.music, false, 1);
@@ -103,13 +104,25 @@ void skip_ahead()
     game().level.timer = target;
 }
 
+bool radio_playing()
+{
+    // A session that must replay exactly (a script, a recording) follows the
+    // clip by game time; in real play the mixer ends it in real time.
+    if (session_driven())
+        return game().media.radio_left > 0;
+    return game().media.radio_music.playing();
+}
+
 void video_step(double dt)
 {
+    game().media.radio_left = std::max(0.0, game().media.radio_left - dt);
     if (!game().media.screen_video.playing())
         return;
     game().level.video_clock -= dt;
     while (game().level.video_clock < 0) {
-        game().media.screen_video.advance();
+        // In a session that replays exactly, every frame is shown at its
+        // game time however slowly the decoder runs.
+        game().media.screen_video.advance(session_driven());
         game().level.video_clock += 1.0 / 24;
         if (!game().media.screen_video.playing())
             break;
@@ -145,7 +158,7 @@ void desk_rates(Desk& desk, double dt)
 {
     const Compo& c = compos[game().level.index];
     bool window = in_switch_off_window(game().level.timer);
-    if (game().media.radio_music.playing() && frand() < dt / c.radio_period)
+    if (radio_playing() && frand() < dt / c.radio_period)
         desk_switch_off(desk, false);
     if (game().tools.megaphone_effect > 0 && frand() < 0.2 * dt)
         desk_switch_off(desk, false);

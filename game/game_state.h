@@ -156,6 +156,7 @@ struct VisitorState {
 struct MediaState {
     Music radio_music, compo_music;
     Video screen_video;
+    double radio_left = 0;         // game seconds of the radio's clip still to play
 };
 
 struct GameState {

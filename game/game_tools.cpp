@@ -119,6 +119,7 @@ void use_radio()
         play("noxaon.ogg");
         game().level.video_clock = 1.0 / 24;
         game().media.radio_music.play("noxa.ogg", false, 1);
+        game().media.radio_left = game().media.radio_music.length();
         game().media.screen_video.play("noxa.ogv");
         game().tools.cooldown[TOOL_RADIO] = 1;
     } else {

@@ -67,11 +67,20 @@ std::string report_state()
 {
     if (!has_game())
         return "-";
+    // The hall's desks still lit (screen or lamp) and still playing: what
+    // the tools, the radio and the compo's scoring act on.
+    int lit = 0, playing = 0;
+    for (const Desk& d : game().arena.desks) {
+        lit += (d.machine.m_lit && d.machine.m_model) || (d.lamp.m_lit && d.lamp.m_model);
+        playing += d.music.playing();
+    }
+    const Object& player = game().player;
     char text[256];
-    std::snprintf(text, sizeof text, "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d",
-                  game().player.m_pos.x, game().player.m_pos.y, game().player.m_pos.z, world_name(game().world),
-                  game().mode,
-                  game().player.m_on_ground ? 1 : 0, game().level.index, game().level.timer, game().tools.current);
+    std::snprintf(text, sizeof text,
+                  "pos %.1f %.1f %.1f world %s mode %d ground %d level %d timer %.1f tool %d lit %d playing %d",
+                  player.m_pos.x, player.m_pos.y, player.m_pos.z, world_name(game().world), game().mode,
+                  player.m_on_ground ? 1 : 0, game().level.index, game().level.timer, game().tools.current, lit,
+                  playing);
     return text;
 }
 
@@ -119,7 +128,7 @@ bool bot_view(BotView* out)
     v.gun_recharge = game().tools.cooldown[TOOL_ELECTRIC_GUN];
     v.radio_setup = game().tools.cooldown[TOOL_RADIO];
     v.megaphone_cooloff = game().tools.cooldown[TOOL_MEGAPHONE];
-    v.radio_playing = game().media.radio_music.playing();
+    v.radio_playing = radio_playing();
     v.credits = game().tools.credits;
     for (int i = 0; i < UPGRADE_ROWS; i++)
         v.tech[i] = game().tools.tech[i];

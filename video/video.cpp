@@ -128,18 +128,27 @@ void Video::pop_frame()
     m_read.store((read + 1) % VIDEO_RING, std::memory_order_release);
 }
 
-void Video::advance()
+void Video::advance(bool wait_for_frame)
 {
     NOXA_CHECK(m_ctx != __null);
-    // Read the flag before looking at the ring: the decoder sets it only
-    // after publishing its last frame, so a set flag with an empty ring
-    // really means that every frame has been shown.
-    const bool finished = m_finished.load(std::memory_order_acquire);
-    if (const uint8_t* frame = peek_frame()) {
-        m_texture.load(m_width, m_height, GL_RGB, frame, false);
-        pop_frame();
-    } else if (finished) {
-        stop();
+    for (;;) {
+        // Read the flag before looking at the ring: the decoder sets it only
+        // after publishing its last frame, so a set flag with an empty ring
+        // really means that every frame has been shown.
+        const bool finished = m_finished.load(std::memory_order_acquire);
+        if (const uint8_t* frame = peek_frame()) {
+            m_texture.load(m_width, m_height, GL_RGB, frame, false);
+            pop_frame();
+            return;
+        }
+        if (finished) {
+            stop();
+            return;
+        }
+        if (!wait_for_frame)
+            return;
+        // The decoder always finishes, at the stream's end or on an error.
+        SDL_Delay(1);
     }
 }
 

@@ -51,8 +51,10 @@ public:
     // the decode errors.
     void play(const char* name);
     // Uploads the next queued frame into m_texture, at most one per call;
-    // with nothing queued and the stream finished, stops the video.
-    void advance();
+    // with nothing queued and the stream finished, stops the video. With
+    // nothing queued yet, a call that must not skip (wait_for_frame: a
+    // session that replays exactly) waits for the decoder.
+    void advance(bool wait_for_frame = false);
     // Ends the decoder thread and frees the decoder. The frame buffers and the
     // texture stay, so the texture keeps showing the last uploaded frame.
     void stop();
