@@ -64,6 +64,20 @@ const double MOTIVATION_PER_STAR = 26;
 // A need below this flashes and goes on the to-do list.
 const double LOW_NEED = 10;
 
+// Prices at the stands, in ByteMoney.
+const int ES_PRICE = 2;
+const int BATTERY_PRICE = 1;
+// A counter pays after this many orders served; a security job ends when
+// this many sleepers are woken.
+const int ORDERS_PER_PAY = 10;
+const int SLEEPERS_PER_JOB = 20;
+// The mouse look stops this far up or down: 60 degrees, radians.
+const double LOOK_PITCH_LIMIT = 1.0471976;
+// The player falls with this acceleration, units per second squared.
+const double GRAVITY = 300;
+// The electric gun's bolt reaches this far, world units.
+const double GUN_REACH = 1000;
+
 struct Compo {
     const char* name;
     bool lights;                 // the compo also wants the lights off
@@ -79,6 +93,8 @@ struct ToolInfo {
     const char* icon;
 };
 extern const ToolInfo tools[TOOL_COUNT];
+// The number keys take the tools in table order: this key the first.
+const int TOOL_KEY_FIRST = SDLK_1;
 
 struct UpgradeLevel {
     const char* name;
@@ -260,6 +276,8 @@ int upgrade_screen_top(int my, int h);
 // The top of a row's boxes; false when its tool is not owned (not laid out).
 bool upgrade_row_top(int row, int my, int h, const bool owned[TOOL_COUNT], int* y);
 int upgrade_box_left(int k, int w);
+// A box is this many pixels wide and high from its left and top.
+const int UPGRADE_BOX_PX = 128;
 // The row and box under the pointer; false between rows or left of the first
 // box. k is 3 or more right of the third box.
 bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT], int* row, int* k);

@@ -34,10 +34,10 @@ void mouse_look()
         if (mouse_warped && warped_x == w && warped_y == h) {
             look_yaw += float((x - w) * LOOK_RADIANS_PER_PIXEL);
             look_pitch += float((y - h) * LOOK_RADIANS_PER_PIXEL);
-            if (look_pitch < -1.0471976f)
-                look_pitch = -1.0471976f;
-            if (look_pitch > 1.0471976f)
-                look_pitch = 1.0471976f;
+            if (look_pitch < -float(LOOK_PITCH_LIMIT))
+                look_pitch = -float(LOOK_PITCH_LIMIT);
+            if (look_pitch > float(LOOK_PITCH_LIMIT))
+                look_pitch = float(LOOK_PITCH_LIMIT);
         }
         warp_mouse(w, h);
         warped_x = w;
@@ -72,7 +72,7 @@ void walk(double dt)
             a = a - r * (10 * dot(r, v));
     }
     player.set_orientation(o);
-    player.add_velocity({float(a.x * dt), float((a.y - 300) * dt), float(a.z * dt)});
+    player.add_velocity({float(a.x * dt), float((a.y - GRAVITY) * dt), float(a.z * dt)});
 }
 
 void place_view_model()
@@ -217,7 +217,7 @@ void handle_event(const SDL_Event& event)
     case SDLK_4:
     case SDLK_5:
         if (!paused) {
-            int k = key - SDLK_1;
+            int k = key - TOOL_KEY_FIRST;
             if (owned_tools[k] && !holding_pail) {
                 current_tool = ToolIndex(k);
                 held_item = -1;

@@ -140,7 +140,7 @@ void reset_game_state()
     task_list_visible = true;
     task_list_slide = 0;
     orders_done = 0;
-    sleepers_left = 20;
+    sleepers_left = SLEEPERS_PER_JOB;
     task_burger = task_pizza = task_security = true;
     toolbar_trigger = true;
     holding_pail = false;

@@ -77,7 +77,7 @@ void use_gun()
     double t;
     {
         ViewModelAside aside;
-        t = probe(view_model.m_orientation.forward, 1000, &hit);
+        t = probe(view_model.m_orientation.forward, GUN_REACH, &hit);
     }
     gun_recharge = 1;
     gun_flash = 1;
@@ -199,7 +199,7 @@ bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT],
         return false;
     for (int r = 0; r < UPGRADE_ROWS; r++) {
         int y;
-        if (upgrade_row_top(r, my, h, owned, &y) && y <= my && my <= y + 127) {
+        if (upgrade_row_top(r, my, h, owned, &y) && y <= my && my < y + UPGRADE_BOX_PX) {
             *row = r;
             *k = (mx - upgrade_box_left(0, w)) / 150;
             return true;
@@ -250,17 +250,17 @@ void click()
         SDL_ShowCursor(1);
         break;
     case MODE_ES_SHOP:
-        if (!owned_tools[TOOL_ES] && byte_money > 1) {
+        if (!owned_tools[TOOL_ES] && byte_money >= ES_PRICE) {
             play("cashregister.ogg");
             owned_tools[TOOL_ES] = true;
             toolbar_trigger = true;
-            byte_money -= 2;
+            byte_money -= ES_PRICE;
         }
         break;
     case MODE_BATTERY_SHOP:
-        if (energy < 100 && byte_money > 0) {
+        if (energy < 100 && byte_money >= BATTERY_PRICE) {
             play("cashregister.ogg");
-            byte_money -= 1;
+            byte_money -= BATTERY_PRICE;
             energy = std::min(100.0, energy + 20);
         }
         break;

@@ -41,7 +41,7 @@ void complete_order()
     play_sound(find_sound("cashregister.ogg"), 1, 1);
     bool burger = game_mode == MODE_BURGER;
     orders_done += 1;
-    if (orders_done == 10) {
+    if (orders_done == ORDERS_PER_PAY) {
         show_message("You earned 5 ByteMoneys");
         if (burger && !owned_tools[TOOL_MEGAPHONE]) {
             show_message("Here is Megaphone for your hard work");
@@ -152,7 +152,7 @@ void wake_sleeper(Sleeper& sleeper)
             toolbar_trigger = true;
         }
         game_mode = MODE_ROAM;
-        sleepers_left = 20;
+        sleepers_left = SLEEPERS_PER_JOB;
         needs[NEED_SUCCESS] = std::min(100.0, needs[NEED_SUCCESS] + 10);
     }
 }
@@ -178,7 +178,7 @@ void draw_work_panel()
     glLoadIdentity();
     glTranslatef(float(x + 30), float(y + 100), 0);
     char text[64];
-    std::snprintf(text, sizeof text, "Order %d/%d:", orders_done + 1, 10);
+    std::snprintf(text, sizeof text, "Order %d/%d:", orders_done + 1, ORDERS_PER_PAY);
     order_font.draw(text);
     for (int i = 0; i < 4 && order[i] >= 0; i++) {
         glLoadIdentity();

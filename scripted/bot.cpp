@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <queue>
 #include <vector>
 
+#include "arena/layout.h"
 #include "game/game_view.h"
 #include "platform/system.h"
 #include "scripted/bot.h"
@@ -86,9 +88,25 @@ enum Place {
     AT_BENCHES = 65,
 };
 
-// Game values the bot reads off the screen.
-const int MAX_TURN_PX = 60;          // the most the pointer moves in a frame
-const double MAX_PITCH = 1.0471976;  // the mouse look's limit
+// ---- the bot's own measures ----
+
+// The most the bot moves the pointer in a frame, pixels.
+const int MAX_TURN_PX = 60;
+// How far short of the mouse look's limit the bot aims, radians.
+const double PITCH_MARGIN = 0.01;
+// How far short of the beam's and the gun's reach it picks targets, world units.
+const double BEAM_MARGIN = 20;
+const double GUN_MARGIN = 100;
+// A target is in turning range while its rise over its distance stays
+// under this, a margin below the mouse look's tan(60 degrees).
+const double TARGET_SLOPE = 1.5;
+// On the upgrade screen the bot points this far inside a box's top and
+// bottom edge, pixels.
+const int BOX_MARGIN_PX = 20;
+// In the last five minutes the bot skips to the compo after a minute
+// (timer seconds), or later while the radio plays, up to this.
+const double HURRY_TIME = SWITCH_OFF_TIME - 60;
+const double HURRY_RADIO_TIME = 200;
 
 // ---- what the bot does ----
 
@@ -181,7 +199,8 @@ int nearest_spot(const BotView& v)
     int best = 0;
     double best_d = 1e30;
     for (int i = 0; i < SPOT_COUNT; i++) {
-        double d = sq(SPOTS[i].x - v.x) + sq(SPOTS[i].z - v.z) + 16 * sq(SPOTS[i].y - v.y);
+        const Spot& p = SPOTS[i];
+        double d = sq(p.x - v.x) + sq(p.z - v.z) + 16 * sq(p.y - v.y);
         if (d < best_d) {
             best_d = d;
             best = i;
@@ -209,7 +228,8 @@ std::vector<int> plan(int from, int to)
             int next = a == it.second ? b : b == it.second ? a : -1;
             if (next < 0)
                 continue;
-            double d = it.first + std::sqrt(sq(SPOTS[a].x - SPOTS[b].x) + sq(SPOTS[a].z - SPOTS[b].z));
+            const Spot &sa = SPOTS[a], &sb = SPOTS[b];
+            double d = it.first + std::sqrt(sq(sa.x - sb.x) + sq(sa.z - sb.z));
             if (d < dist[next]) {
                 dist[next] = d;
                 back[next] = it.second;
@@ -278,11 +298,11 @@ bool aim_at(float x, float y, float z, double tolerance = 0.01, double eye_y = 1
 {
     const BotView& v = bot.v;
     if (eye_y > 1e8)
-        eye_y = v.y + 12;
+        eye_y = v.y + eye_offset.y;
     double dx = x - v.x, dy = y - eye_y, dz = z - v.z;
     double yaw = std::atan2(dx, -dz);
     double pitch = std::atan2(-dy, std::sqrt(dx * dx + dz * dz));
-    pitch = std::max(-MAX_PITCH + 0.01, std::min(MAX_PITCH - 0.01, pitch));
+    pitch = std::max(-LOOK_PITCH_LIMIT + PITCH_MARGIN, std::min(LOOK_PITCH_LIMIT - PITCH_MARGIN, pitch));
     turn.yaw = wrap_angle(yaw - v.yaw);
     turn.pitch = pitch - v.pitch;
     return std::fabs(turn.yaw) < tolerance && std::fabs(turn.pitch) < tolerance;
@@ -404,7 +424,7 @@ void done()
 void select_tool(int tool)
 {
     if (bot.v.tool != tool && bot.release_key == 0)
-        press_key(SDLK_1 + tool);
+        press_key(TOOL_KEY_FIRST + tool);
 }
 
 void toilet()
@@ -443,7 +463,8 @@ void step_out()
     int best = OPEN_SPOTS[0];
     double best_d = 1e30;
     for (int s : OPEN_SPOTS) {
-        double d = sq(SPOTS[s].x - bot.v.x) + sq(SPOTS[s].z - bot.v.z) + 16 * sq(SPOTS[s].y - bot.v.y);
+        const Spot& p = SPOTS[s];
+        double d = sq(p.x - bot.v.x) + sq(p.z - bot.v.z) + 16 * sq(p.y - bot.v.y);
         if (d < best_d) {
             best_d = d;
             best = s;
@@ -472,7 +493,8 @@ void drink()
 // desks far up the stands), then the tools it uses.
 int wanted_upgrade(const BotView& v)
 {
-    static const int order[] = {0, 1, 3, 2, 4, 5};
+    static const int order[] = {UPGRADE_BEAM_REACH,    UPGRADE_BEAM_COST,   UPGRADE_GUN_SHOT_COST,
+                                UPGRADE_GUN_CHARGE,    UPGRADE_RADIO_SETUP, UPGRADE_MEGAPHONE_COOLOFF};
     for (int row : order)
         if (v.owned[upgrade_rows[row].tool] && v.tech[row] < TECH_LEVELS - 1)
             return row;
@@ -481,7 +503,7 @@ int wanted_upgrade(const BotView& v)
 
 // Where on the upgrade screen to point for a row's box k: the first pointer
 // height, from the top, at which the box lies under the pointer (the rows
-// scroll as the pointer moves down), 64 pixels into the box.
+// scroll as the pointer moves down), across the middle of the box.
 bool upgrade_pointer(const BotView& v, int row, int k, int* mx, int* my)
 {
     int w = v.screen_w, h = v.screen_h;
@@ -489,8 +511,8 @@ bool upgrade_pointer(const BotView& v, int row, int k, int* mx, int* my)
         int top;
         if (!upgrade_row_top(row, y, h, v.owned, &top))
             return false;
-        if (top + 20 <= y && y <= top + 107) {
-            *mx = upgrade_box_left(k, w) + 64;
+        if (top + BOX_MARGIN_PX <= y && y < top + UPGRADE_BOX_PX - BOX_MARGIN_PX) {
+            *mx = upgrade_box_left(k, w) + UPGRADE_BOX_PX / 2;
             *my = y;
             return *mx < w;
         }
@@ -533,9 +555,10 @@ void upgrade_task()
 
 // The counters: fetch the tray, put it down, then carry each ordered item
 // from its shelf to the tray, ten orders for one pay.
+// ZAP burger's shelves lie west of the middle between the two shops, Kruvo's east.
 bool burger_shelf(const BotTarget& t)
 {
-    return t.x < -600;
+    return t.x < (layout::BURGER_BOX.x1 + layout::PIZZA_BOX.x0) / 2;
 }
 
 void counter_task(bool burger)
@@ -573,7 +596,7 @@ void counter_task(bool burger)
     if (!v.placed[0]) {
         want = ITEM_TRAY;
     } else {
-        for (int i = 1; i < 4 && v.order[i] >= 0; i++)
+        for (int i = 1; i < int(std::size(v.order)) && v.order[i] >= 0; i++)
             if (!v.placed[i]) {
                 want = v.order[i];
                 break;
@@ -620,8 +643,8 @@ void counter_task(bool burger)
             // In the air the eye moves between frames: turn for where it
             // will be when the next click acts.
             double dt = bot.dt;
-            double next_y = v.y + (v.y - bot.prev_y) - 300 * dt * dt;
-            aim_at(tx, ty, tz, 0.025, next_y + 12);
+            double next_y = v.y + (v.y - bot.prev_y) - GRAVITY * dt * dt;
+            aim_at(tx, ty, tz, 0.025, next_y + eye_offset.y);
         }
         if (aimed) {
             click_once();
@@ -666,8 +689,8 @@ void counter_task(bool burger)
 // How far the flashlight reaches at its distance upgrade, less a margin.
 double beam_reach(const BotView& v)
 {
-    static const double reach[3] = {300, 400, 500};
-    return reach[std::max(0, std::min(2, v.tech[0]))] - 20;
+    int level = std::max(0, std::min(TECH_LEVELS - 1, v.tech[UPGRADE_BEAM_REACH]));
+    return upgrade_rows[UPGRADE_BEAM_REACH].levels[level].value - BEAM_MARGIN;
 }
 
 // The nearest target the flashlight can reach and the view can turn to
@@ -690,9 +713,9 @@ const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind
         if (skip)
             continue;
         double h = std::sqrt(sq(t.x - v.x) + sq(t.z - v.z));
-        double dy = t.y - (v.y + 12);
+        double dy = t.y - (v.y + eye_offset.y);
         double d = h * h + dy * dy;
-        if (d < best_d && d < reach * reach && std::fabs(dy) < 1.5 * h) {
+        if (d < best_d && d < reach * reach && std::fabs(dy) < TARGET_SLOPE * h) {
             best_d = d;
             best = &t;
         }
@@ -848,7 +871,7 @@ void sauna_task()
 void switch_off_task()
 {
     const BotView& v = bot.v;
-    if (v.timer <= 20 || v.timer >= 320)
+    if (v.timer <= COMPO_START_TIME || v.timer >= SWITCH_OFF_TIME)
         return done();
     if (bot.step == 0) {
         if (go(bot.tries % 2 == 0 ? AT_HALL_WEST : AT_HALL_EAST))
@@ -863,9 +886,10 @@ void switch_off_task()
         lit += (t.kind & 1) != 0;
     }
     bool calm = playing == 0 && (!v.lights || lit * 20 < v.hall_desks);
-    // A hurried player gives the desks a minute, then skips to the compo.
-    bool radio_at_work = v.radio_playing && v.timer > 200;
-    if (((calm || v.timer < 260) && !radio_at_work) || (v.energy < 1 && v.radio_setup > 0)) {
+    // A hurried player gives the desks a minute, then skips to the compo,
+    // unless the radio's call is still at work before HURRY_RADIO_TIME.
+    bool radio_at_work = v.radio_playing && v.timer > HURRY_RADIO_TIME;
+    if (((calm || v.timer < HURRY_TIME) && !radio_at_work) || (v.energy < 1 && v.radio_setup > 0)) {
         hold_button(false);
         if (bot.task_frames % 4 == 0)
             press_key(SDLK_p);
@@ -886,8 +910,10 @@ void switch_off_task()
         return;
     }
     // The nearest loud desk for the gun, else the nearest lit one.
-    bool gun = v.owned[TOOL_ELECTRIC_GUN] && v.gun_recharge <= 0 && v.energy >= 10;
-    const BotTarget* target = nearest_in_beam(v.desks, 2, gun ? 900 : 0);
+    // The bot keeps the energy of a shot before any upgrade.
+    double shot_energy = upgrade_rows[UPGRADE_GUN_SHOT_COST].levels[0].value;
+    bool gun = v.owned[TOOL_ELECTRIC_GUN] && v.gun_recharge <= 0 && v.energy >= shot_energy;
+    const BotTarget* target = nearest_in_beam(v.desks, 2, gun ? GUN_REACH - GUN_MARGIN : 0);
     if (!target)
         target = nearest_in_beam(v.desks, 0);
     if (!target) {
@@ -917,17 +943,17 @@ void switch_off_task()
 
 Task next_task(const BotView& v)
 {
-    if (v.timer > 20 && v.timer < 320)
+    if (v.timer > COMPO_START_TIME && v.timer < SWITCH_OFF_TIME)
         return TASK_SWITCH_OFF;
     if (v.needs[NEED_BLADDER] < 45)
         return TASK_TOILET;
     if (v.needs[NEED_SLEEP] < 50 && v.owned[TOOL_ES])
         return TASK_DRINK;
-    if (v.needs[NEED_SLEEP] < 60 && !v.owned[TOOL_ES] && v.money >= 2)
+    if (v.needs[NEED_SLEEP] < 60 && !v.owned[TOOL_ES] && v.money >= ES_PRICE)
         return TASK_BUY_ES;
-    if (v.timer <= 20)
+    if (v.timer <= COMPO_START_TIME)
         return TASK_WAIT;
-    if (v.energy < 60 && v.money >= 1)
+    if (v.energy < 60 && v.money >= BATTERY_PRICE)
         return TASK_BATTERY;
     if (v.mode == MODE_WAKE_UP && !bot.failed_work[2])
         return TASK_SECURITY;   // finish the job in hand
@@ -955,8 +981,9 @@ void print_level(const LevelRecord& r, const BotView& v)
 {
     std::printf("bot: level %d success %.1f -> %.1f motivation %.1f stars %d orders %d sleepers %d money %d "
                 "lit %d playing %d compo %s\n",
-                r.level + 1, r.success_before, r.success_after, v.motivation, int(std::floor(v.motivation / 26)),
-                r.orders, r.sleepers, v.money, r.lit, r.playing, r.compo);
+                r.level + 1, r.success_before, r.success_after, v.motivation,
+                int(std::floor(v.motivation / MOTIVATION_PER_STAR)), r.orders, r.sleepers, v.money, r.lit, r.playing,
+                r.compo);
     std::fflush(stdout);
 }
 
@@ -972,14 +999,15 @@ void new_level(const BotView& v)
 // Counts what the HUD shows changing between two frames.
 void observe(const BotView& prev, const BotView& v)
 {
-    if (v.orders_done == prev.orders_done + 1 || (prev.orders_done == 9 && v.orders_done == 0 && v.money > prev.money)) {
+    if (v.orders_done == prev.orders_done + 1 ||
+        (prev.orders_done == ORDERS_PER_PAY - 1 && v.orders_done == 0 && v.money > prev.money)) {
         bot.record.orders++;
         if (v.orders_done == 0)
             bot.pays++;
     }
-    if (v.sleepers_left == prev.sleepers_left - 1 || (prev.sleepers_left == 1 && v.sleepers_left == 20))
+    if (v.sleepers_left == prev.sleepers_left - 1 || (prev.sleepers_left == 1 && v.sleepers_left == SLEEPERS_PER_JOB))
         bot.record.sleepers++;
-    if (prev.timer > 20 && v.timer <= 20 && v.level == prev.level) {
+    if (prev.timer > COMPO_START_TIME && v.timer <= COMPO_START_TIME && v.level == prev.level) {
         bot.record.success_before = prev.needs[NEED_SUCCESS];
         bot.record.success_after = v.needs[NEED_SUCCESS];
         int lit = 0, playing = 0;
@@ -1034,7 +1062,8 @@ void bot_frame()
         if (bot.have_prev) {
             // The game is over: its last level is done.
             print_level(bot.record, bot.prev);
-            std::printf("bot: game over after level %d of 11, %lu frames\n", bot.prev.level + 1, bot.frame);
+            std::printf("bot: game over after level %d of %d, %lu frames\n", bot.prev.level + 1, LEVELS,
+                        bot.frame);
             std::fflush(stdout);
             stop();
         } else if (++bot.frame > 500) {
@@ -1072,7 +1101,8 @@ void bot_frame()
     turn = Turn();
 
     // The switch-off window interrupts the chores.
-    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && bot.v.timer > 20 && bot.v.timer < 320 &&
+    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && bot.v.timer > COMPO_START_TIME &&
+        bot.v.timer < SWITCH_OFF_TIME &&
         bot.task != TASK_UPGRADE)
         done();
     if (bot.task == TASK_NONE || bot.task == TASK_WAIT) {
@@ -1082,7 +1112,8 @@ void bot_frame()
         if (t == TASK_NONE) {
             // Nothing to do before the compo: go to the hall and skip to the
             // last five minutes.
-            if (go(AT_HALL_WEST) && bot.v.timer > 320 && bot.release_key == 0 && bot.frame % 4 == 0)
+            if (go(AT_HALL_WEST) && bot.v.timer > SWITCH_OFF_TIME && bot.release_key == 0 &&
+                bot.frame % 4 == 0)
                 press_key(SDLK_p);
             bot.task = TASK_NONE;
         }
@@ -1104,13 +1135,13 @@ void bot_frame()
         toilet();
         break;
     case TASK_BUY_ES:
-        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < 2);
+        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < ES_PRICE);
         break;
     case TASK_DRINK:
         drink();
         break;
     case TASK_BATTERY:
-        shop(AT_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < 1);
+        shop(AT_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < BATTERY_PRICE);
         break;
     case TASK_UPGRADE:
         upgrade_task();
