@@ -286,7 +286,7 @@ void update_rules(double dt)
     move_walkers(dt);
     particle_step(dt);
 
-    player.advance(dt, 13);
+    player.advance(dt, layout::PLAYER_RADIUS);
     if (player.m_on_ground) {
         Orientation o = look_orientation(look_yaw, 0);
         player.set_time(player.m_time + dt * 0.2 * dot(o.forward, player.m_velocity));

@@ -27,66 +27,12 @@ namespace {
 
 // ---- the arena as the bot knows it ----
 
-struct Spot {
-    float x, y, z;   // y: the player's centre when standing there
-};
-
-// Spots tried by walking: the lower ring (y -138), the upper floor (-8), the
-// hall's walkway (-147) and floor (-192), the south stand (-123) and the sauna.
-const Spot SPOTS[] = {
-    {-1070, -138, -230},                                                       // 0 start
-    {-900, -138, -145},    {-770, -138, -145},                                 // 1, 2 ZAP burger
-    {-820, -138, -300},    {-760, -138, -360},    {-715, -138, -360},          // 3, 4, 5 ES stand
-    {-760, -138, -295},    {-700, -138, -295},                                 // 6, 7
-    {-420, -147, -295},    {-380, -147, -250},    {-360, -147, -240},          // 8..10 south-west corridor
-    {-300, -170, -180},    {-240, -192, -180},    {60, -192, -180},            // 11, 12, 13 hall floor
-    {110, -192, -230},     {150, -147, -205},     {300, -147, -205},           // 14..16 south-east corridor
-    {470, -147, -205},     {530, -138, -205},     {560, -138, -300},           // 17..19
-    {330, -138, -530},     {235, -138, -560},     {235, -138, -605},           // 20, 21, 22 battery stand
-    {580, -138, -100},     {600, -138, 90},       {530, -138, 60},             // 23..25
-    {530, -138, 45},       {560, -138, 80},       {450, -138, 120},            // 26 toilet, 27, 28
-    {440, -138, 160},      {495, -138, 155},      {560, -138, 90},             // 29, 30 toilet, 31
-    {605, -138, 140},      {640, -138, 140},      {640, -138, 125},            // 32..34 east stair
-    {640, -8, -130},       {600, -8, -200},       {585, -8, -260},             // 35..37 upper floor
-    {180, -8, -666},       {-100, -8, -712},                                   // 38, 39 security guy
-    {-340, -147, -305},    {-290, -147, -305},    {-290, -123, -400},          // 40, 41, 42 south stand top
-    {-975, -138, -215},    {-975, -8, 40},        {-900, -8, 60},              // 43..45 west stair
-    {-820, -8, 10},        {-640, -8, 370},       {-450, -8, 470},             // 46..48
-    {-450, -8, 515},                                                           // 49 Amiga guy
-    {-900, -138, -420},    {-700, -138, -560},    {-560, -138, -640},          // 50..52
-    {-350, -138, -640},    {-350, -138, -600},    {-350, -138, -540},          // 53, 54, 55 Kruvo
-    {-470, -138, -560},    {-495, -138, -495},    {-505, -138, -475},          // 56..58 sauna stair
-    {-515, -138, -475},    {-560, -160, -475},    {-630, -192, -475},          // 59, 60, 61 sauna
-    {-640, -192, -430},    {-590, -192, -425},    {-588, -192, -410},          // 62, 63, 64 taps
-    {-530, -192, -400},                                                        // 65 benches
-    {-110, -8, -660},      {-600, -8, -540},      {-830, -8, -250},            // 66..68 upper ring, west
-};
-const int SPOT_COUNT = int(sizeof SPOTS / sizeof SPOTS[0]);
-
-const int LINKS[][2] = {
-    {0, 1},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 7},   {7, 8},   {8, 9},   {9, 10},
-    {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18}, {18, 19}, {19, 20},
-    {20, 21}, {21, 22}, {19, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28}, {28, 29}, {29, 30},
-    {28, 31}, {31, 32}, {32, 33}, {33, 34}, {34, 35}, {35, 36}, {36, 37}, {37, 38}, {38, 39}, {10, 40},
-    {40, 41}, {41, 42}, {0, 43},  {43, 44}, {44, 45}, {45, 46}, {46, 47}, {47, 48}, {48, 49}, {0, 50},
-    {50, 51}, {51, 52}, {52, 53}, {53, 54}, {54, 55}, {54, 56}, {56, 57}, {57, 58}, {58, 59}, {59, 60},
-    {60, 61}, {61, 62}, {62, 63}, {63, 64}, {64, 65}, {27, 24}, {27, 31},
-    {39, 66}, {66, 67}, {67, 68}, {68, 46}, {1, 3},   {4, 6},
-};
-
-enum Place {
-    AT_BURGER = 2,
-    AT_ES = 5,
-    AT_HALL_WEST = 12,
-    AT_HALL_EAST = 13,
-    AT_BATTERY = 22,
-    AT_TOILET = 30,
-    AT_SECURITY = 39,
-    AT_STAND_TOP = 42,
-    AT_AMIGA = 49,
-    AT_PIZZA = 55,
-    AT_BENCHES = 65,
-};
+// The walk graph of the arena's layout: the bot walks leg by leg between
+// its spots and does its errands at the named ones.
+using layout::Spot;
+using layout::WALK_LEGS;
+using layout::WALK_SPOTS;
+using layout::WALK_SPOT_COUNT;
 
 // ---- the bot's own measures ----
 
@@ -198,8 +144,8 @@ int nearest_spot(const BotView& v)
 {
     int best = 0;
     double best_d = 1e30;
-    for (int i = 0; i < SPOT_COUNT; i++) {
-        const Spot& p = SPOTS[i];
+    for (int i = 0; i < WALK_SPOT_COUNT; i++) {
+        const Spot& p = WALK_SPOTS[i];
         double d = sq(p.x - v.x) + sq(p.z - v.z) + 16 * sq(p.y - v.y);
         if (d < best_d) {
             best_d = d;
@@ -212,8 +158,8 @@ int nearest_spot(const BotView& v)
 // Shortest walk over the spots, by distance.
 std::vector<int> plan(int from, int to)
 {
-    std::vector<double> dist(SPOT_COUNT, 1e30);
-    std::vector<int> back(SPOT_COUNT, -1);
+    std::vector<double> dist(WALK_SPOT_COUNT, 1e30);
+    std::vector<int> back(WALK_SPOT_COUNT, -1);
     typedef std::pair<double, int> Item;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
     dist[from] = 0;
@@ -223,12 +169,12 @@ std::vector<int> plan(int from, int to)
         open.pop();
         if (it.first > dist[it.second])
             continue;
-        for (const auto& link : LINKS) {
+        for (const auto& link : WALK_LEGS) {
             int a = link[0], b = link[1];
             int next = a == it.second ? b : b == it.second ? a : -1;
             if (next < 0)
                 continue;
-            const Spot &sa = SPOTS[a], &sb = SPOTS[b];
+            const Spot &sa = WALK_SPOTS[a], &sb = WALK_SPOTS[b];
             double d = it.first + std::sqrt(sq(sa.x - sb.x) + sq(sa.z - sb.z));
             if (d < dist[next]) {
                 dist[next] = d;
@@ -378,7 +324,7 @@ bool go(int place)
         bot.jumps = 0;
     }
     while (!bot.route.empty()) {
-        const Spot& s = SPOTS[bot.route.front()];
+        const Spot& s = WALK_SPOTS[bot.route.front()];
         if (!walk_to(s.x, s.z, bot.route.size() == 1 ? 6 : 10))
             break;
         bot.at_spot = bot.route.front();
@@ -437,7 +383,7 @@ void toilet()
             click_once();
         return;
     }
-    go(AT_TOILET);
+    go(layout::WALK_TOILET);
 }
 
 // A stand: walk in and click until the wanted thing happened.
@@ -454,16 +400,13 @@ void shop(int place, int mode, bool finished)
     go(place);
 }
 
-// Spots beside the counters, stands and toilets where no mode applies.
-const int OPEN_SPOTS[] = {1, 4, 21, 25, 29, 38, 48, 54, 59, 66};
-
 // Steps out of a counter, stand or toilet to the nearest open spot.
 void step_out()
 {
-    int best = OPEN_SPOTS[0];
+    int best = layout::WALK_OPEN_SPOTS[0];
     double best_d = 1e30;
-    for (int s : OPEN_SPOTS) {
-        const Spot& p = SPOTS[s];
+    for (int s : layout::WALK_OPEN_SPOTS) {
+        const Spot& p = WALK_SPOTS[s];
         double d = sq(p.x - bot.v.x) + sq(p.z - bot.v.z) + 16 * sq(p.y - bot.v.y);
         if (d < best_d) {
             best_d = d;
@@ -550,7 +493,7 @@ void upgrade_task()
         click_once();
         return;
     }
-    go(AT_AMIGA);
+    go(layout::WALK_AMIGA);
 }
 
 // The counters: fetch the tray, put it down, then carry each ordered item
@@ -570,7 +513,7 @@ void counter_task(bool burger)
         return done();
     }
     if (bot.step == 0) {
-        if (!go(burger ? AT_BURGER : AT_PIZZA))
+        if (!go(burger ? layout::WALK_BURGER : layout::WALK_PIZZA))
             return;
         bot.pays = 0;
         bot.step = 1;
@@ -744,7 +687,7 @@ void security_task()
                 click_once();
             return;
         }
-        go(AT_SECURITY);
+        go(layout::WALK_SECURITY);
         return;
     }
     if (v.mode != MODE_WAKE_UP) {
@@ -753,7 +696,8 @@ void security_task()
     }
     // Places in front of the south stand from where its upper rows show
     // over the steps' edges.
-    static const int lookouts[] = {41, 40, 10, 9, 42, 12};
+    static const int lookouts[] = {layout::WALK_STAND_EAST,   layout::WALK_STAND_WEST, layout::WALK_CORRIDOR_END,
+                                   layout::WALK_CORRIDOR,     layout::WALK_STAND_TOP,  layout::WALK_HALL_WEST};
     const int LOOKOUTS = int(sizeof lookouts / sizeof lookouts[0]);
     if (bot.step == 1) {
         if (go(lookouts[bot.tries % LOOKOUTS]))
@@ -820,7 +764,7 @@ void sauna_task()
         return;
     }
     if (v.mode != MODE_SAUNA || bot.step == 0) {
-        if (go(AT_BENCHES))
+        if (go(layout::WALK_BENCHES))
             bot.step = 1;
         return;
     }
@@ -837,7 +781,7 @@ void sauna_task()
     }
     if (v.holding_pail && v.pail_water < 100) {
         // At a tap: any click that is not on the pail or the stove fills it.
-        if (!walk_to(-588, -410, 5))
+        if (!walk_to(WALK_SPOTS[layout::WALK_TAP].x, WALK_SPOTS[layout::WALK_TAP].z, 5))
             return;
         if (look_pitch(-M_PI / 2, 0.3)) {
             click_once();
@@ -874,7 +818,7 @@ void switch_off_task()
     if (v.timer <= COMPO_START_TIME || v.timer >= SWITCH_OFF_TIME)
         return done();
     if (bot.step == 0) {
-        if (go(bot.tries % 2 == 0 ? AT_HALL_WEST : AT_HALL_EAST))
+        if (go(bot.tries % 2 == 0 ? layout::WALK_HALL_WEST : layout::WALK_HALL_EAST))
             bot.step = 1;
         return;
     }
@@ -1112,7 +1056,7 @@ void bot_frame()
         if (t == TASK_NONE) {
             // Nothing to do before the compo: go to the hall and skip to the
             // last five minutes.
-            if (go(AT_HALL_WEST) && bot.v.timer > SWITCH_OFF_TIME && bot.release_key == 0 &&
+            if (go(layout::WALK_HALL_WEST) && bot.v.timer > SWITCH_OFF_TIME && bot.release_key == 0 &&
                 bot.frame % 4 == 0)
                 press_key(SDLK_p);
             bot.task = TASK_NONE;
@@ -1135,13 +1079,13 @@ void bot_frame()
         toilet();
         break;
     case TASK_BUY_ES:
-        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < ES_PRICE);
+        shop(layout::WALK_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < ES_PRICE);
         break;
     case TASK_DRINK:
         drink();
         break;
     case TASK_BATTERY:
-        shop(AT_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < BATTERY_PRICE);
+        shop(layout::WALK_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < BATTERY_PRICE);
         break;
     case TASK_UPGRADE:
         upgrade_task();
