@@ -1,8 +1,8 @@
 // A scripted player: plays the game as a person would, with the pointer, the
 // keys and the left button of the scripted input, deciding from what the
-// game shows (BotView). It knows the arena the way a regular visitor does: a
-// graph of walkable spots between the counters, stands, toilets, stairs and
-// the sauna. Each level it works, shops, upgrades and looks after its needs
+// game shows (BotView). It knows the arena the way a regular visitor does: the
+// layout's walk graph of spots between the counters, stands, toilets, stairs
+// and the sauna. Each level it works, shops, upgrades and looks after its needs
 // while the compo is far, then in the last five minutes calls in the NOXA,
 // shouts, shoots the loud desks and sweeps the rest with the flashlight, and
 // skips ahead with P when a hurried player would. It prints one line per
@@ -53,6 +53,14 @@ const int BOX_MARGIN_PX = 20;
 // (timer seconds), or later while the radio plays, up to this.
 const double HURRY_TIME = SWITCH_OFF_TIME - 60;
 const double HURRY_RADIO_TIME = 200;
+// Where the bot stands at the counters, world units: in ZAP burger's
+// kitchen aisle at x BURGER_AISLE_X, level with the shelf between z
+// BURGER_AISLE_Z0 and Z1; at Kruvo PIZZA_FRONT_DZ in front of the shelf,
+// no further than PIZZA_FRONT_Z0. The tray goes down at (TRAY_X, TRAY_Z).
+const float BURGER_AISLE_X = -765, BURGER_AISLE_Z0 = -228, BURGER_AISLE_Z1 = -130;
+const float PIZZA_FRONT_DZ = 25, PIZZA_FRONT_Z0 = -545;
+const float BURGER_TRAY_X = -765, BURGER_TRAY_Z = -170;
+const float PIZZA_TRAY_X = -380, PIZZA_TRAY_Z = -540;
 
 // ---- what the bot does ----
 
@@ -504,113 +512,87 @@ bool burger_shelf(const BotTarget& t)
     return t.x < (layout::BURGER_BOX.x1 + layout::PIZZA_BOX.x0) / 2;
 }
 
-void counter_task(bool burger)
+// What to carry next: the tray, then the order's items not yet on it; -1
+// when the order is complete.
+int next_item_wanted(const BotView& v)
 {
-    const BotView& v = bot.v;
-    int mode = burger ? MODE_BURGER : MODE_PIZZA;
-    if (bot.task_time > 1200 || bot.tries > 12) {
-        bot.failed_work[burger ? 0 : 1] = 1;
-        return done();
-    }
-    if (bot.step == 0) {
-        if (!go(burger ? layout::WALK_BURGER : layout::WALK_PIZZA))
-            return;
-        bot.pays = 0;
-        bot.step = 1;
-    }
-    if (v.mode != mode) {
-        // Walked out: the visit is over.
-        return done();
-    }
-    if (bot.pays > 0)
-        return done();
-    int sig = (v.held_item + 1) + 16 * (v.placed[0] + 2 * v.placed[1] + 4 * v.placed[2] + 8 * v.placed[3]) +
-              256 * v.orders_done;
-    if (sig != bot.last_sig) {
-        bot.last_sig = sig;
-        bot.tries = 0;
-    }
-    if (bot.wait > 0) {
-        bot.wait--;
-        return;
-    }
-    // What to carry next.
-    int want = -1;
-    if (!v.placed[0]) {
-        want = ITEM_TRAY;
-    } else {
-        for (int i = 1; i < int(std::size(v.order)) && v.order[i] >= 0; i++)
-            if (!v.placed[i]) {
-                want = v.order[i];
-                break;
-            }
-    }
-    if (want < 0)
-        return;
-    if (v.held_item != want) {
-        // Fetch it from the nearest shelf of this counter.
-        const BotTarget* shelf = nullptr;
-        double best = 1e30;
-        for (const BotTarget& t : v.shelves) {
-            if (t.kind != want || burger_shelf(t) != burger)
-                continue;
-            double d = sq(t.x - v.x) + sq(t.z - v.z);
-            if (d < best) {
-                best = d;
-                shelf = &t;
-            }
-        }
-        if (!shelf)
-            return done();
-        float sx = burger ? -765 : shelf->x;
-        float sz = burger ? std::max(-228.f, std::min(-130.f, shelf->z)) : std::max(-545.f, shelf->z - 25);
-        if (!walk_to(sx, sz, 4))
-            return;
-        // Where on the thing to click: most stand up from their base; a
-        // pizza slice lies flat and reaches 3 units along x from its tip.
-        static const float spots[][3] = {{0, 1.5f, 0}, {1.7f, 0.3f, 0}, {-1.7f, 0.3f, 0}, {0, 0.5f, 0},
-                                         {0, 3, 0},    {0, 5, 0},       {0, 0, 0},        {0, 2.5f, 0}};
-        const float* spot = spots[bot.tries % 8];
-        float tx = shelf->x + spot[0], ty = shelf->y + spot[1], tz = shelf->z + spot[2];
-        // Flat things on a counter at eye height show only from above:
-        // jump, and click near the top of the jump.
-        bool low_eye = ty + 3 > bot.ground_y + 12;
+    if (!v.placed[0])
+        return ITEM_TRAY;
+    for (int i = 1; i < int(std::size(v.order)) && v.order[i] >= 0; i++)
+        if (!v.placed[i])
+            return v.order[i];
+    return -1;
+}
 
-        if (low_eye && v.y < bot.ground_y + 8) {
-            if (aim_at(tx, ty, tz, 0.05) && v.on_ground && bot.release_key == 0)
-                press_key(SDLK_SPACE);
-            return;
+// Fetches the item from the nearest shelf of this counter that holds it.
+void fetch_item(const BotView& v, bool burger, int want)
+{
+    const BotTarget* shelf = nullptr;
+    double best = 1e30;
+    for (const BotTarget& t : v.shelves) {
+        if (t.kind != want || burger_shelf(t) != burger)
+            continue;
+        double d = sq(t.x - v.x) + sq(t.z - v.z);
+        if (d < best) {
+            best = d;
+            shelf = &t;
         }
-        bool aimed = aim_at(tx, ty, tz, low_eye ? 0.025 : 0.008);
-        if (low_eye && !aimed) {
-            // In the air the eye moves between frames: turn for where it
-            // will be when the next click acts.
-            double dt = bot.dt;
-            double next_y = v.y + (v.y - bot.prev_y) - GRAVITY * dt * dt;
-            aim_at(tx, ty, tz, 0.025, next_y + eye_offset.y);
-        }
-        if (aimed) {
-            click_once();
-            bot.tries++;
-            bot.wait = 3;
-        }
+    }
+    if (!shelf)
+        return done();
+    float sx = burger ? BURGER_AISLE_X : shelf->x;
+    float sz = burger ? std::max(BURGER_AISLE_Z0, std::min(BURGER_AISLE_Z1, shelf->z))
+                      : std::max(PIZZA_FRONT_Z0, shelf->z - PIZZA_FRONT_DZ);
+    if (!walk_to(sx, sz, 4))
+        return;
+    // Where on the thing to click: most stand up from their base; a
+    // pizza slice lies flat and reaches 3 units along x from its tip.
+    static const float spots[][3] = {{0, 1.5f, 0}, {1.7f, 0.3f, 0}, {-1.7f, 0.3f, 0}, {0, 0.5f, 0},
+                                     {0, 3, 0},    {0, 5, 0},       {0, 0, 0},        {0, 2.5f, 0}};
+    const float* spot = spots[bot.tries % 8];
+    float tx = shelf->x + spot[0], ty = shelf->y + spot[1], tz = shelf->z + spot[2];
+    // Flat things on a counter at eye height show only from above:
+    // jump, and click near the top of the jump.
+    bool low_eye = ty + 3 > bot.ground_y + 12;
+
+    if (low_eye && v.y < bot.ground_y + 8) {
+        if (aim_at(tx, ty, tz, 0.05) && v.on_ground && bot.release_key == 0)
+            press_key(SDLK_SPACE);
         return;
     }
-    if (want == ITEM_TRAY) {
-        // Put the tray down on the floor in front of the feet.
-        float sx = burger ? -765 : -380, sz = burger ? -170 : -540;
-        if (!walk_to(sx, sz, 4))
-            return;
-        if (look_pitch(burger ? -M_PI / 2 : 0, 1.0)) {
-            click_once();
-            bot.spot_x = v.x;
-            bot.spot_z = v.z;
-            bot.tries++;
-            bot.wait = 3;
-        }
-        return;
+    bool aimed = aim_at(tx, ty, tz, low_eye ? 0.025 : 0.008);
+    if (low_eye && !aimed) {
+        // In the air the eye moves between frames: turn for where it
+        // will be when the next click acts.
+        double dt = bot.dt;
+        double next_y = v.y + (v.y - bot.prev_y) - GRAVITY * dt * dt;
+        aim_at(tx, ty, tz, 0.025, next_y + eye_offset.y);
     }
-    // Carrying an item of the order: onto the tray.
+    if (aimed) {
+        click_once();
+        bot.tries++;
+        bot.wait = 3;
+    }
+}
+
+// Puts the tray down on the floor in front of the feet.
+void put_tray_down(const BotView& v, bool burger)
+{
+    float sx = burger ? BURGER_TRAY_X : PIZZA_TRAY_X, sz = burger ? BURGER_TRAY_Z : PIZZA_TRAY_Z;
+    if (!walk_to(sx, sz, 4))
+        return;
+    if (look_pitch(burger ? -M_PI / 2 : 0, 1.0)) {
+        click_once();
+        bot.spot_x = v.x;
+        bot.spot_z = v.z;
+        bot.tries++;
+        bot.wait = 3;
+    }
+}
+
+// Carrying an item of the order: onto the tray, from where it was put down.
+void carry_to_tray(const BotView& v)
+{
     if (!walk_to(bot.spot_x, bot.spot_z, 4))
         return;
     // Click the tray's rim on the near side: the dish stands in its middle.
@@ -627,6 +609,49 @@ void counter_task(bool burger)
         bot.tries++;
         bot.wait = 3;
     }
+}
+
+void counter_task(bool burger)
+{
+    const BotView& v = bot.v;
+    int mode = burger ? MODE_BURGER : MODE_PIZZA;
+    // 1. Give up after long or after many clicks that changed nothing.
+    if (bot.task_time > 1200 || bot.tries > 12) {
+        bot.failed_work[burger ? 0 : 1] = 1;
+        return done();
+    }
+    // 2. Walk to the counter; the visit ends when the player walks out or
+    // the pay comes.
+    if (bot.step == 0) {
+        if (!go(burger ? layout::WALK_BURGER : layout::WALK_PIZZA))
+            return;
+        bot.pays = 0;
+        bot.step = 1;
+    }
+    if (v.mode != mode || bot.pays > 0)
+        return done();
+    // 3. A click that changed what the counter shows starts the count of
+    // tries again.
+    int sig = (v.held_item + 1) + 16 * (v.placed[0] + 2 * v.placed[1] + 4 * v.placed[2] + 8 * v.placed[3]) +
+              256 * v.orders_done;
+    if (sig != bot.last_sig) {
+        bot.last_sig = sig;
+        bot.tries = 0;
+    }
+    if (bot.wait > 0) {
+        bot.wait--;
+        return;
+    }
+    // 4. Fetch the next thing, put the tray down, or put the item on it.
+    int want = next_item_wanted(v);
+    if (want < 0)
+        return;
+    if (v.held_item != want)
+        fetch_item(v, burger, want);
+    else if (want == ITEM_TRAY)
+        put_tray_down(v, burger);
+    else
+        carry_to_tray(v);
 }
 
 // How far the flashlight reaches at its distance upgrade, less a margin.
@@ -666,44 +691,33 @@ const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind
     return best;
 }
 
-// The security job: talk to the guy upstairs, then wake the sleepers on the
-// south stand from its top tier with the flashlight.
-void security_task()
+// Places in front of the south stand from where its upper rows show over
+// the steps' edges, in the order the bot tries them.
+const int LOOKOUTS[] = {layout::WALK_STAND_EAST, layout::WALK_STAND_WEST, layout::WALK_CORRIDOR_END,
+                        layout::WALK_CORRIDOR,   layout::WALK_STAND_TOP,  layout::WALK_HALL_WEST};
+const int LOOKOUT_COUNT = int(std::size(LOOKOUTS));
+
+// Walks to the security guy and talks to him until the job is on.
+void take_security_job(const BotView& v)
 {
-    const BotView& v = bot.v;
-    if (bot.task_time > 1200 || (bot.step == 2 && v.energy < 2)) {
-        bot.failed_work[2] = 1;
-        return done();
-    }
-    if (bot.step == 0) {
-        if (v.mode == MODE_WAKE_UP) {
-            bot.step = 1;
-            bot.route_goal = -1;
-            return;
-        }
-        if (v.mode == MODE_SECURITY) {
-            hold_w(false);
-            if (bot.task_frames % 3 == 0)
-                click_once();
-            return;
-        }
-        go(layout::WALK_SECURITY);
+    if (v.mode == MODE_WAKE_UP) {
+        bot.step = 1;
+        bot.route_goal = -1;
         return;
     }
-    if (v.mode != MODE_WAKE_UP) {
-        // The job is done (or a place on the way ended it).
-        return done();
-    }
-    // Places in front of the south stand from where its upper rows show
-    // over the steps' edges.
-    static const int lookouts[] = {layout::WALK_STAND_EAST,   layout::WALK_STAND_WEST, layout::WALK_CORRIDOR_END,
-                                   layout::WALK_CORRIDOR,     layout::WALK_STAND_TOP,  layout::WALK_HALL_WEST};
-    const int LOOKOUTS = int(sizeof lookouts / sizeof lookouts[0]);
-    if (bot.step == 1) {
-        if (go(lookouts[bot.tries % LOOKOUTS]))
-            bot.step = 2;
+    if (v.mode == MODE_SECURITY) {
+        hold_w(false);
+        if (bot.task_frames % 3 == 0)
+            click_once();
         return;
     }
+    go(layout::WALK_SECURITY);
+}
+
+// Holds the beam on the nearest sleeper it can reach from here; with none
+// in reach, moves on to the next lookout, and gives up after the last.
+void wake_sleepers_in_beam(const BotView& v)
+{
     select_tool(TOOL_FLASHLIGHT);
     if (v.tool != TOOL_FLASHLIGHT)
         return;
@@ -735,7 +749,7 @@ void security_task()
                         v.y, v.z, seen, v.sleepers.size());
         }
         hold_button(false);
-        if (++bot.tries < LOOKOUTS) {
+        if (++bot.tries < LOOKOUT_COUNT) {
             bot.step = 1;
             bot.route_goal = -1;
             return;
@@ -750,6 +764,29 @@ void security_task()
                     "energy %.1f\n",
                     bot.frame, v.x, v.y, v.z, target->x, target->y, target->z, v.yaw, v.pitch, v.sleepers_left,
                     v.sleepers.size(), v.energy);
+}
+
+// The security job: talk to the guy upstairs, then wake the sleepers on the
+// south stand from its top tier with the flashlight.
+void security_task()
+{
+    const BotView& v = bot.v;
+    if (bot.task_time > 1200 || (bot.step == 2 && v.energy < 2)) {
+        bot.failed_work[2] = 1;
+        return done();
+    }
+    if (bot.step == 0)
+        return take_security_job(v);
+    if (v.mode != MODE_WAKE_UP) {
+        // The job is done (or a place on the way ended it).
+        return done();
+    }
+    if (bot.step == 1) {
+        if (go(LOOKOUTS[bot.tries % LOOKOUT_COUNT]))
+            bot.step = 2;
+        return;
+    }
+    wake_sleepers_in_beam(v);
 }
 
 // The sauna: fill the pail at a tap, set it down by the stove, then ladle
@@ -975,24 +1012,9 @@ void stop()
     bot.running = false;
 }
 
-}  // namespace
-
-void bot_start(int last_level)
+// Lets go of the key and the button pressed for one frame.
+void release_pressed()
 {
-    bot = Bot();
-    bot.running = true;
-    bot.last_level = last_level;
-}
-
-bool bot_running()
-{
-    return bot.running;
-}
-
-void bot_frame()
-{
-    if (!bot.running)
-        return;
     if (bot.release_key) {
         script_key(bot.release_key, false);
         bot.release_key = 0;
@@ -1001,23 +1023,27 @@ void bot_frame()
         script_button(1, false);
         bot.release_button = false;
     }
-    bool playing = bot_view(&bot.v);
-    if (!playing) {
-        if (bot.have_prev) {
-            // The game is over: its last level is done.
-            print_level(bot.record, bot.prev);
-            std::printf("bot: game over after level %d of %d, %lu frames\n", bot.prev.level + 1, LEVELS,
-                        bot.frame);
-            std::fflush(stdout);
-            stop();
-        } else if (++bot.frame > 500) {
-            std::printf("bot: no game to play\n");
-            std::fflush(stdout);
-            stop();
-        }
-        return;
+}
+
+// No game runs: it ended (its last level is done) or never started.
+void no_game()
+{
+    if (bot.have_prev) {
+        print_level(bot.record, bot.prev);
+        std::printf("bot: game over after level %d of %d, %lu frames\n", bot.prev.level + 1, LEVELS, bot.frame);
+        std::fflush(stdout);
+        stop();
+    } else if (++bot.frame > 500) {
+        std::printf("bot: no game to play\n");
+        std::fflush(stdout);
+        stop();
     }
-    bot.frame++;
+}
+
+// Counts what changed since the last frame and follows the levels; false
+// when the bot's last level is reached and it stopped.
+bool follow_game()
+{
     if (!bot.have_prev) {
         new_level(bot.v);
         // NOXA_BOT_FIRST=TASK starts with that task, to watch one errand.
@@ -1025,29 +1051,37 @@ void bot_frame()
             for (int t = 0; t <= TASK_WAIT; t++)
                 if (std::strcmp(first, TASK_NAMES[t]) == 0)
                     begin(Task(t));
-    } else {
-        observe(bot.prev, bot.v);
-        if (bot.v.level != bot.prev.level) {
-            print_level(bot.record, bot.prev);
-            new_level(bot.v);
-            if (bot.last_level > 0 && bot.v.level >= bot.last_level) {
-                stop();
-                return;
-            }
-            begin(TASK_NONE);
-        }
+        return true;
     }
+    observe(bot.prev, bot.v);
+    if (bot.v.level != bot.prev.level) {
+        print_level(bot.record, bot.prev);
+        new_level(bot.v);
+        if (bot.last_level > 0 && bot.v.level >= bot.last_level) {
+            stop();
+            return false;
+        }
+        begin(TASK_NONE);
+    }
+    return true;
+}
+
+void remember_frame()
+{
     if (bot.v.on_ground)
         bot.ground_y = bot.v.y;
     bot.prev_y = bot.have_prev ? bot.prev.y : bot.v.y;
     bot.prev = bot.v;
     bot.have_prev = true;
     turn = Turn();
+}
 
-    // The switch-off window interrupts the chores.
-    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && bot.v.timer > COMPO_START_TIME &&
-        bot.v.timer < SWITCH_OFF_TIME &&
-        bot.task != TASK_UPGRADE)
+// The switch-off window interrupts the chores; between tasks the level's
+// plan picks the next, and with nothing to do the bot waits in the hall.
+void choose_task()
+{
+    bool switch_off_window = bot.v.timer > COMPO_START_TIME && bot.v.timer < SWITCH_OFF_TIME;
+    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && switch_off_window && bot.task != TASK_UPGRADE)
         done();
     if (bot.task == TASK_NONE || bot.task == TASK_WAIT) {
         Task t = next_task(bot.v);
@@ -1062,18 +1096,21 @@ void bot_frame()
             bot.task = TASK_NONE;
         }
     }
-    bot.task_frames++;
-    if (tracing() && bot.frame % 100 == 0)
-        std::printf("bot: frame %lu %s at %.0f %.0f %.0f world %d mode %d timer %.1f needs %.0f %.0f %.0f %.0f\n",
-                    bot.frame, TASK_NAMES[bot.task], bot.v.x, bot.v.y, bot.v.z, bot.v.world, bot.v.mode, bot.v.timer,
-                    bot.v.needs[0], bot.v.needs[1], bot.v.needs[2], bot.v.needs[3]);
-    // Game time passes by the timer; a skip with P is no time spent.
+}
+
+// Game time passes by the timer; a skip with P is no time spent.
+void count_game_time()
+{
     double passed = bot.prev_timer - bot.v.timer;
     bot.dt = passed > 0 && passed < 0.2 ? passed : 0;
     if (bot.v.level == bot.prev_level && passed > 0 && passed < 1)
         bot.task_time += passed;
     bot.prev_level = bot.v.level;
     bot.prev_timer = bot.v.timer;
+}
+
+void run_task()
+{
     switch (bot.task) {
     case TASK_TOILET:
         toilet();
@@ -1112,5 +1149,45 @@ void bot_frame()
     case TASK_NONE:
         break;
     }
+}
+
+}  // namespace
+
+void bot_start(int last_level)
+{
+    bot = Bot();
+    bot.running = true;
+    bot.last_level = last_level;
+}
+
+bool bot_running()
+{
+    return bot.running;
+}
+
+void bot_frame()
+{
+    if (!bot.running)
+        return;
+    // 1. Let go of last frame's presses and look at the game.
+    release_pressed();
+    if (!bot_view(&bot.v)) {
+        no_game();
+        return;
+    }
+    bot.frame++;
+    // 2. Follow the levels and remember this frame.
+    if (!follow_game())
+        return;
+    remember_frame();
+    // 3. Pick the task, then do this frame of it.
+    choose_task();
+    bot.task_frames++;
+    if (tracing() && bot.frame % 100 == 0)
+        std::printf("bot: frame %lu %s at %.0f %.0f %.0f world %d mode %d timer %.1f needs %.0f %.0f %.0f %.0f\n",
+                    bot.frame, TASK_NAMES[bot.task], bot.v.x, bot.v.y, bot.v.z, bot.v.world, bot.v.mode, bot.v.timer,
+                    bot.v.needs[0], bot.v.needs[1], bot.v.needs[2], bot.v.needs[3]);
+    count_game_time();
+    run_task();
     apply_turn();
 }
