@@ -2,7 +2,8 @@
 // sauna from the outer ring, the rows of desks, the oldskool corner, the ring
 // desks, the sleepers, the counter shelves, the toilets, the sauna's taps,
 // pail and stove, the fixed characters, the walkers' paths and the picture
-// sheets of the screens.
+// sheets of the screens, and the walk graph the scripted player finds its
+// way by.
 //
 // Both the game and the level generator read these tables, so a table is
 // the one place to move a thing: the game puts it there and the generator
@@ -202,6 +203,117 @@ inline constexpr int WALKER_EDGES[WALKER_EDGE_COUNT][2] = {
     {18, 19}, {19, 12}, {20, 21}, {21, 22}, {22, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28},
     {28, 29}, {29, 20}, {15, 30}, {30, 31}, {31, 17}, {15, 32}, {32, 33}, {33, 15},
 };
+
+// ---- the scripted player's walk graph ----
+
+// The player is a sphere of PLAYER_RADIUS; standing, its centre is that far
+// above the floor. The floors the walk graph crosses, and a standing
+// player's centre on each: the ring's lower and upper floor, the hall's
+// walkway, and the hall's floor (the sauna's lies as low).
+inline constexpr float PLAYER_RADIUS = 13;
+inline constexpr float RING_FLOOR_Y = -151, UPPER_FLOOR_Y = -21, WALKWAY_FLOOR_Y = -160, HALL_FLOOR_Y = -205;
+inline constexpr float RING_CENTRE_Y = RING_FLOOR_Y + PLAYER_RADIUS;
+inline constexpr float UPPER_CENTRE_Y = UPPER_FLOOR_Y + PLAYER_RADIUS;
+inline constexpr float WALKWAY_CENTRE_Y = WALKWAY_FLOOR_Y + PLAYER_RADIUS;
+inline constexpr float HALL_CENTRE_Y = HALL_FLOOR_Y + PLAYER_RADIUS;
+
+// A standing player's centre at a place's (x, z).
+constexpr Spot walk_spot(const Spot& place, float centre_y)
+{
+    return {place.x, centre_y, place.z};
+}
+// A standing player's centre over a floor point.
+constexpr Spot standing_on(const Spot& floor)
+{
+    return {floor.x, floor.y + PLAYER_RADIUS, floor.z};
+}
+
+// Spots a player walks between in straight legs, as the scripted player
+// knows the arena: y is the player's centre standing there. The spots
+// named in WalkPlace are where its errands are done.
+inline constexpr Spot WALK_SPOTS[] = {
+    walk_spot(PLAYER_START, RING_CENTRE_Y),                                    // 0 start
+    {-900, RING_CENTRE_Y, -145},   {-770, RING_CENTRE_Y, -145},                // 1, 2 ZAP burger
+    {-820, RING_CENTRE_Y, -300},   {-760, RING_CENTRE_Y, -360},                // 3, 4
+    {-715, RING_CENTRE_Y, -360},                                               // 5 ES stand
+    {-760, RING_CENTRE_Y, -295},   {-700, RING_CENTRE_Y, -295},                // 6, 7
+    {-420, WALKWAY_CENTRE_Y, -295}, {-380, WALKWAY_CENTRE_Y, -250},            // 8, 9 south-west corridor
+    standing_on(WAYPOINTS[8]),                                                 // 10
+    {-300, -170, -180},                                                        // 11 down into the hall
+    {-240, HALL_CENTRE_Y, -180},   standing_on(WAYPOINTS[6]),                  // 12, 13 hall floor
+    {110, HALL_CENTRE_Y, -230},    {150, WALKWAY_CENTRE_Y, -205},              // 14, 15 south-east corridor
+    {300, WALKWAY_CENTRE_Y, -205}, {470, WALKWAY_CENTRE_Y, -205},              // 16, 17
+    {530, RING_CENTRE_Y, -205},    {560, RING_CENTRE_Y, -300},                 // 18, 19
+    {330, RING_CENTRE_Y, -530},    {235, RING_CENTRE_Y, -560},                 // 20, 21
+    {235, RING_CENTRE_Y, -605},                                                // 22 battery stand
+    {580, RING_CENTRE_Y, -100},    {600, RING_CENTRE_Y, 90},                   // 23, 24
+    {530, RING_CENTRE_Y, 60},      walk_spot(TOILETS[1], RING_CENTRE_Y),       // 25, 26 toilet
+    {560, RING_CENTRE_Y, 80},      {450, RING_CENTRE_Y, 120},                  // 27, 28
+    {440, RING_CENTRE_Y, 160},     walk_spot(TOILETS[0], RING_CENTRE_Y),       // 29, 30 toilet
+    {560, RING_CENTRE_Y, 90},      {605, RING_CENTRE_Y, 140},                  // 31, 32 east stair
+    {640, RING_CENTRE_Y, 140},     {640, RING_CENTRE_Y, 125},                  // 33, 34
+    {640, UPPER_CENTRE_Y, -130},   {600, UPPER_CENTRE_Y, -200},                // 35, 36 upper floor
+    {585, UPPER_CENTRE_Y, -260},   {180, UPPER_CENTRE_Y, -666},                // 37, 38
+    // 39: in front of the security guy
+    {SECURITY_GUY.pos.x, UPPER_CENTRE_Y, SECURITY_GUY.pos.z + 18},
+    {-340, WALKWAY_CENTRE_Y, -305}, {-290, WALKWAY_CENTRE_Y, -305},            // 40, 41 before the south stand
+    {-290, -123, -400},                                                        // 42 south stand top
+    {-975, RING_CENTRE_Y, -215},   {-975, UPPER_CENTRE_Y, 40},                 // 43, 44 west stair
+    {-900, UPPER_CENTRE_Y, 60},    standing_on(WAYPOINTS[27]),                 // 45, 46
+    standing_on(WAYPOINTS[28]),    {-450, UPPER_CENTRE_Y, 470},                // 47, 48
+    {-450, UPPER_CENTRE_Y, 515},                                               // 49 Amiga guy
+    {-900, RING_CENTRE_Y, -420},   {-700, RING_CENTRE_Y, -560},                // 50, 51
+    {-560, RING_CENTRE_Y, -640},   {-350, RING_CENTRE_Y, -640},                // 52, 53
+    {-350, RING_CENTRE_Y, -600},   {-350, RING_CENTRE_Y, -540},                // 54, 55 Kruvo
+    {-470, RING_CENTRE_Y, -560},   {-495, RING_CENTRE_Y, -495},                // 56, 57 sauna stair
+    {-505, RING_CENTRE_Y, -475},   {-515, RING_CENTRE_Y, -475},                // 58, 59
+    {-560, -160, -475},            {-630, HALL_CENTRE_Y, -475},                // 60, 61 sauna
+    {-640, HALL_CENTRE_Y, -430},   {-590, HALL_CENTRE_Y, -425},                // 62, 63
+    // 64: at the middle tap; 65: before the stove, on the benches' side
+    {SAUNA_TAPS[1].x + 2, HALL_CENTRE_Y, SAUNA_TAPS[1].z},
+    {STOVE.pos.x, HALL_CENTRE_Y, STOVE.pos.z + 30},
+    standing_on(WAYPOINTS[24]),    standing_on(WAYPOINTS[25]),                 // 66, 67 upper ring, west
+    standing_on(WAYPOINTS[26]),                                                // 68
+};
+inline constexpr int WALK_SPOT_COUNT = int(sizeof WALK_SPOTS / sizeof WALK_SPOTS[0]);
+
+// The legs of the walk graph: a player walks either way between the two
+// spots in a straight line (with a hop where a step catches the feet).
+inline constexpr int WALK_LEGS[][2] = {
+    {0, 1},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 7},   {7, 8},   {8, 9},   {9, 10},
+    {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18}, {18, 19}, {19, 20},
+    {20, 21}, {21, 22}, {19, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28}, {28, 29}, {29, 30},
+    {28, 31}, {31, 32}, {32, 33}, {33, 34}, {34, 35}, {35, 36}, {36, 37}, {37, 38}, {38, 39}, {10, 40},
+    {40, 41}, {41, 42}, {0, 43},  {43, 44}, {44, 45}, {45, 46}, {46, 47}, {47, 48}, {48, 49}, {0, 50},
+    {50, 51}, {51, 52}, {52, 53}, {53, 54}, {54, 55}, {54, 56}, {56, 57}, {57, 58}, {58, 59}, {59, 60},
+    {60, 61}, {61, 62}, {62, 63}, {63, 64}, {64, 65}, {27, 24}, {27, 31},
+    {39, 66}, {66, 67}, {67, 68}, {68, 46}, {1, 3},   {4, 6},
+};
+inline constexpr int WALK_LEG_COUNT = int(sizeof WALK_LEGS / sizeof WALK_LEGS[0]);
+
+// The spots of the walk graph where an errand is done, and the ones the
+// scripted player looks at the south stand from.
+enum WalkPlace {
+    WALK_BURGER = 2,          // at ZAP burger's counter
+    WALK_ES = 5,              // at the ES stand
+    WALK_CORRIDOR = 9,        // in the south-west corridor
+    WALK_CORRIDOR_END = 10,   // where it opens into the hall
+    WALK_HALL_WEST = 12,
+    WALK_HALL_EAST = 13,
+    WALK_BATTERY = 22,        // at the battery stand
+    WALK_TOILET = 30,
+    WALK_SECURITY = 39,       // by the security guy
+    WALK_STAND_WEST = 40,     // the walkway before the south stand
+    WALK_STAND_EAST = 41,
+    WALK_STAND_TOP = 42,      // the south stand's top tier
+    WALK_AMIGA = 49,          // by the Amiga guy
+    WALK_PIZZA = 55,          // at Kruvo's counter
+    WALK_TAP = 64,            // the sauna's middle tap
+    WALK_BENCHES = 65,        // the sauna's benches, by the stove
+};
+// Spots beside the counters, stands and toilets where no errand's mode
+// applies: where a player steps out to.
+inline constexpr int WALK_OPEN_SPOTS[] = {1, 4, 21, 25, 29, 38, 48, 54, 59, 66};
 
 // ---- screens ----
 

@@ -24,6 +24,19 @@ const double MOTIVATION_PER_STAR = 26;
 // A need below this flashes and goes on the to-do list.
 const double LOW_NEED = 10;
 
+// Prices at the stands, in ByteMoney.
+const int ES_PRICE = 2;
+const int BATTERY_PRICE = 1;
+// A counter pays after this many orders served; a security job ends when
+// this many sleepers are woken.
+const int ORDERS_PER_PAY = 10;
+// The mouse look stops this far up or down: 60 degrees, radians.
+const double LOOK_PITCH_LIMIT = 1.0471976;
+// The player falls with this acceleration, units per second squared.
+const double GRAVITY = 300;
+// The electric gun's bolt reaches this far, world units.
+const double GUN_REACH = 1000;
+
 // A film for the big screen when a compo starts: its video and its music.
 struct CompoFilm {
     const char* video;
@@ -168,6 +181,7 @@ const int UPGRADE_ROW_STEP_PX = 170;
 const int UPGRADE_BOTTOM_PX = 100;
 const int UPGRADE_SCREEN_PX = UPGRADE_TOP_PX + UPGRADE_ROW_STEP_PX * UPGRADE_ROWS + UPGRADE_BOTTOM_PX;
 const int UPGRADE_BOX_STEP_PX = 150;
+const int UPGRADE_BOX_PX = 128;         // a box's width and height
 const int UPGRADE_FIRST_BOX_PX = 210;   // left of the screen's middle
 int upgrade_screen_top(int my, int h);
 // The top of a row's boxes; false when its tool is not owned (not laid out).

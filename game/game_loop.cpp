@@ -29,10 +29,10 @@ void mouse_look()
         if (game().view.mouse_warped && game().view.warped_x == w && game().view.warped_y == h) {
             game().view.yaw += float((x - w) * LOOK_RADIANS_PER_PIXEL);
             game().view.pitch += float((y - h) * LOOK_RADIANS_PER_PIXEL);
-            if (game().view.pitch < -1.0471976f)
-                game().view.pitch = -1.0471976f;
-            if (game().view.pitch > 1.0471976f)
-                game().view.pitch = 1.0471976f;
+            if (game().view.pitch < -float(LOOK_PITCH_LIMIT))
+                game().view.pitch = -float(LOOK_PITCH_LIMIT);
+            if (game().view.pitch > float(LOOK_PITCH_LIMIT))
+                game().view.pitch = float(LOOK_PITCH_LIMIT);
         }
         warp_mouse(w, h);
         game().view.warped_x = w;
@@ -67,7 +67,7 @@ void walk(double dt)
             a = a - r * (10 * dot(r, v));
     }
     game().player.set_orientation(o);
-    game().player.add_velocity({float(a.x * dt), float((a.y - 300) * dt), float(a.z * dt)});
+    game().player.add_velocity({float(a.x * dt), float((a.y - GRAVITY) * dt), float(a.z * dt)});
 }
 
 void place_view_model()
@@ -312,7 +312,7 @@ void update_rules(double dt)
     move_walkers(dt);
     particle_step(dt);
 
-    game().player.advance(dt, 13);
+    game().player.advance(dt, layout::PLAYER_RADIUS);
     if (game().player.m_on_ground) {
         Orientation o = look_orientation(game().view.yaw, 0);
         game().player.set_time(game().player.m_time + dt * 0.2 * dot(o.forward, game().player.m_velocity));

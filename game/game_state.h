@@ -47,6 +47,7 @@ enum NeedIndex {
 };
 
 const int TECH_LEVELS = 3;
+const int SLEEPERS_PER_JOB = 20;   // a security job ends when this many sleepers are woken
 const int UPGRADE_ROWS = 6;
 const double LEVEL_TIME = 620;   // seconds of a level
 
@@ -98,7 +99,7 @@ struct WorkState {
     int held_item = -1;            // counter item carried, -1 none
     int order[4] = {ITEM_TRAY, -1, -1, -1};   // counter order: tray, dish, drink, side or -1
     int orders_done = 0;           // orders served since the last pay, 0..9
-    int sleepers_left = 20;        // sleepers still to wake in this security job, 20..1
+    int sleepers_left = SLEEPERS_PER_JOB;   // sleepers still to wake in this security job, 20..1
     bool task_burger = true, task_pizza = true, task_security = true;   // the to-do list's work lines
 };
 

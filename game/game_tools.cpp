@@ -78,7 +78,7 @@ void use_gun()
     double t;
     {
         ViewModelAside aside;
-        t = probe(game().objects.view_model.m_orientation.forward, 1000, &hit);
+        t = probe(game().objects.view_model.m_orientation.forward, GUN_REACH, &hit);
     }
     game().tools.cooldown[TOOL_ELECTRIC_GUN] = 1;
     game().tools.gun_flash = 1;
@@ -190,7 +190,7 @@ bool upgrade_cell_at(int mx, int my, int w, int h, const bool owned[TOOL_COUNT],
         return false;
     for (int r = 0; r < UPGRADE_ROWS; r++) {
         int y;
-        if (upgrade_row_top(r, my, h, owned, &y) && y <= my && my <= y + 127) {
+        if (upgrade_row_top(r, my, h, owned, &y) && y <= my && my < y + UPGRADE_BOX_PX) {
             *row = r;
             *k = (mx - upgrade_box_left(0, w)) / UPGRADE_BOX_STEP_PX;
             return true;
@@ -241,17 +241,17 @@ void click()
         SDL_ShowCursor(1);
         break;
     case MODE_ES_SHOP:
-        if (!game().tools.owned[TOOL_ES] && game().work.money > 1) {
+        if (!game().tools.owned[TOOL_ES] && game().work.money >= ES_PRICE) {
             play("cashregister.ogg");
             game().tools.owned[TOOL_ES] = true;
             game().overlay.toolbar_trigger = true;
-            game().work.money -= 2;
+            game().work.money -= ES_PRICE;
         }
         break;
     case MODE_BATTERY_SHOP:
-        if (game().tools.energy < 100 && game().work.money > 0) {
+        if (game().tools.energy < 100 && game().work.money >= BATTERY_PRICE) {
             play("cashregister.ogg");
-            game().work.money -= 1;
+            game().work.money -= BATTERY_PRICE;
             game().tools.energy = std::min(100.0, game().tools.energy + 20);
         }
         break;

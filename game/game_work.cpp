@@ -40,7 +40,7 @@ void complete_order()
     play_sound(find_sound("cashregister.ogg"), 1, 1);
     bool burger = game().mode == MODE_BURGER;
     game().work.orders_done += 1;
-    if (game().work.orders_done == 10) {
+    if (game().work.orders_done == ORDERS_PER_PAY) {
         show_message("You earned 5 ByteMoneys");
         if (burger && !game().tools.owned[TOOL_MEGAPHONE]) {
             show_message("Here is Megaphone for your hard work");
@@ -151,7 +151,7 @@ void wake_sleeper(Sleeper& sleeper)
             game().overlay.toolbar_trigger = true;
         }
         game().mode = MODE_ROAM;
-        game().work.sleepers_left = 20;
+        game().work.sleepers_left = SLEEPERS_PER_JOB;
         game().needs.value[NEED_SUCCESS] = std::min(100.0, game().needs.value[NEED_SUCCESS] + 10);
     }
 }
@@ -168,7 +168,7 @@ void draw_work_panel()
         return;
     }
     draw_picture(game().mode == MODE_BURGER ? "order.png" : "pizzaorder.png", x, y);
-    std::snprintf(text, sizeof text, "Order %d/%d:", game().work.orders_done + 1, 10);
+    std::snprintf(text, sizeof text, "Order %d/%d:", game().work.orders_done + 1, ORDERS_PER_PAY);
     draw_text(order_font, x + 30, y + 100, text, ink);
     for (int i = 0; i < 4 && game().work.order[i] >= 0; i++)
         draw_text(order_font, x + 30, y + 140 + 30 * i, items[game().work.order[i]].name, ink);

@@ -1,8 +1,8 @@
 // A scripted player: plays the game as a person would, with the pointer, the
 // keys and the left button of the scripted input, deciding from what the
-// game shows (BotView). It knows the arena the way a regular visitor does: a
-// graph of walkable spots between the counters, stands, toilets, stairs and
-// the sauna. Each level it works, shops, upgrades and looks after its needs
+// game shows (BotView). It knows the arena the way a regular visitor does: the
+// layout's walk graph of spots between the counters, stands, toilets, stairs
+// and the sauna. Each level it works, shops, upgrades and looks after its needs
 // while the compo is far, then in the last five minutes calls in the NOXA,
 // shouts, shoots the loud desks and sweeps the rest with the flashlight, and
 // skips ahead with P when a hurried player would. It prints one line per
@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <queue>
 #include <vector>
 
+#include "arena/layout.h"
 #include "game/game_view.h"
 #include "platform/system.h"
 #include "scripted/bot.h"
@@ -25,70 +27,40 @@ namespace {
 
 // ---- the arena as the bot knows it ----
 
-struct Spot {
-    float x, y, z;   // y: the player's centre when standing there
-};
+// The walk graph of the arena's layout: the bot walks leg by leg between
+// its spots and does its errands at the named ones.
+using layout::Spot;
+using layout::WALK_LEGS;
+using layout::WALK_SPOTS;
+using layout::WALK_SPOT_COUNT;
 
-// Spots tried by walking: the lower ring (y -138), the upper floor (-8), the
-// hall's walkway (-147) and floor (-192), the south stand (-123) and the sauna.
-const Spot SPOTS[] = {
-    {-1070, -138, -230},                                                       // 0 start
-    {-900, -138, -145},    {-770, -138, -145},                                 // 1, 2 ZAP burger
-    {-820, -138, -300},    {-760, -138, -360},    {-715, -138, -360},          // 3, 4, 5 ES stand
-    {-760, -138, -295},    {-700, -138, -295},                                 // 6, 7
-    {-420, -147, -295},    {-380, -147, -250},    {-360, -147, -240},          // 8..10 south-west corridor
-    {-300, -170, -180},    {-240, -192, -180},    {60, -192, -180},            // 11, 12, 13 hall floor
-    {110, -192, -230},     {150, -147, -205},     {300, -147, -205},           // 14..16 south-east corridor
-    {470, -147, -205},     {530, -138, -205},     {560, -138, -300},           // 17..19
-    {330, -138, -530},     {235, -138, -560},     {235, -138, -605},           // 20, 21, 22 battery stand
-    {580, -138, -100},     {600, -138, 90},       {530, -138, 60},             // 23..25
-    {530, -138, 45},       {560, -138, 80},       {450, -138, 120},            // 26 toilet, 27, 28
-    {440, -138, 160},      {495, -138, 155},      {560, -138, 90},             // 29, 30 toilet, 31
-    {605, -138, 140},      {640, -138, 140},      {640, -138, 125},            // 32..34 east stair
-    {640, -8, -130},       {600, -8, -200},       {585, -8, -260},             // 35..37 upper floor
-    {180, -8, -666},       {-100, -8, -712},                                   // 38, 39 security guy
-    {-340, -147, -305},    {-290, -147, -305},    {-290, -123, -400},          // 40, 41, 42 south stand top
-    {-975, -138, -215},    {-975, -8, 40},        {-900, -8, 60},              // 43..45 west stair
-    {-820, -8, 10},        {-640, -8, 370},       {-450, -8, 470},             // 46..48
-    {-450, -8, 515},                                                           // 49 Amiga guy
-    {-900, -138, -420},    {-700, -138, -560},    {-560, -138, -640},          // 50..52
-    {-350, -138, -640},    {-350, -138, -600},    {-350, -138, -540},          // 53, 54, 55 Kruvo
-    {-470, -138, -560},    {-495, -138, -495},    {-505, -138, -475},          // 56..58 sauna stair
-    {-515, -138, -475},    {-560, -160, -475},    {-630, -192, -475},          // 59, 60, 61 sauna
-    {-640, -192, -430},    {-590, -192, -425},    {-588, -192, -410},          // 62, 63, 64 taps
-    {-530, -192, -400},                                                        // 65 benches
-    {-110, -8, -660},      {-600, -8, -540},      {-830, -8, -250},            // 66..68 upper ring, west
-};
-const int SPOT_COUNT = int(sizeof SPOTS / sizeof SPOTS[0]);
+// ---- the bot's own measures ----
 
-const int LINKS[][2] = {
-    {0, 1},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 7},   {7, 8},   {8, 9},   {9, 10},
-    {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 16}, {16, 17}, {17, 18}, {18, 19}, {19, 20},
-    {20, 21}, {21, 22}, {19, 23}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28}, {28, 29}, {29, 30},
-    {28, 31}, {31, 32}, {32, 33}, {33, 34}, {34, 35}, {35, 36}, {36, 37}, {37, 38}, {38, 39}, {10, 40},
-    {40, 41}, {41, 42}, {0, 43},  {43, 44}, {44, 45}, {45, 46}, {46, 47}, {47, 48}, {48, 49}, {0, 50},
-    {50, 51}, {51, 52}, {52, 53}, {53, 54}, {54, 55}, {54, 56}, {56, 57}, {57, 58}, {58, 59}, {59, 60},
-    {60, 61}, {61, 62}, {62, 63}, {63, 64}, {64, 65}, {27, 24}, {27, 31},
-    {39, 66}, {66, 67}, {67, 68}, {68, 46}, {1, 3},   {4, 6},
-};
-
-enum Place {
-    AT_BURGER = 2,
-    AT_ES = 5,
-    AT_HALL_WEST = 12,
-    AT_HALL_EAST = 13,
-    AT_BATTERY = 22,
-    AT_TOILET = 30,
-    AT_SECURITY = 39,
-    AT_STAND_TOP = 42,
-    AT_AMIGA = 49,
-    AT_PIZZA = 55,
-    AT_BENCHES = 65,
-};
-
-// Game values the bot reads off the screen.
-const int MAX_TURN_PX = 60;          // the most the pointer moves in a frame
-const double MAX_PITCH = 1.0471976;  // the mouse look's limit
+// The most the bot moves the pointer in a frame, pixels.
+const int MAX_TURN_PX = 60;
+// How far short of the mouse look's limit the bot aims, radians.
+const double PITCH_MARGIN = 0.01;
+// How far short of the beam's and the gun's reach it picks targets, world units.
+const double BEAM_MARGIN = 20;
+const double GUN_MARGIN = 100;
+// A target is in turning range while its rise over its distance stays
+// under this, a margin below the mouse look's tan(60 degrees).
+const double TARGET_SLOPE = 1.5;
+// On the upgrade screen the bot points this far inside a box's top and
+// bottom edge, pixels.
+const int BOX_MARGIN_PX = 20;
+// In the last five minutes the bot skips to the compo after a minute
+// (timer seconds), or later while the radio plays, up to this.
+const double HURRY_TIME = SWITCH_OFF_TIME - 60;
+const double HURRY_RADIO_TIME = 200;
+// Where the bot stands at the counters, world units: in ZAP burger's
+// kitchen aisle at x BURGER_AISLE_X, level with the shelf between z
+// BURGER_AISLE_Z0 and Z1; at Kruvo PIZZA_FRONT_DZ in front of the shelf,
+// no further than PIZZA_FRONT_Z0. The tray goes down at (TRAY_X, TRAY_Z).
+const float BURGER_AISLE_X = -765, BURGER_AISLE_Z0 = -228, BURGER_AISLE_Z1 = -130;
+const float PIZZA_FRONT_DZ = 25, PIZZA_FRONT_Z0 = -545;
+const float BURGER_TRAY_X = -765, BURGER_TRAY_Z = -170;
+const float PIZZA_TRAY_X = -380, PIZZA_TRAY_Z = -540;
 
 // ---- what the bot does ----
 
@@ -180,8 +152,9 @@ int nearest_spot(const BotView& v)
 {
     int best = 0;
     double best_d = 1e30;
-    for (int i = 0; i < SPOT_COUNT; i++) {
-        double d = sq(SPOTS[i].x - v.x) + sq(SPOTS[i].z - v.z) + 16 * sq(SPOTS[i].y - v.y);
+    for (int i = 0; i < WALK_SPOT_COUNT; i++) {
+        const Spot& p = WALK_SPOTS[i];
+        double d = sq(p.x - v.x) + sq(p.z - v.z) + 16 * sq(p.y - v.y);
         if (d < best_d) {
             best_d = d;
             best = i;
@@ -193,8 +166,8 @@ int nearest_spot(const BotView& v)
 // Shortest walk over the spots, by distance.
 std::vector<int> plan(int from, int to)
 {
-    std::vector<double> dist(SPOT_COUNT, 1e30);
-    std::vector<int> back(SPOT_COUNT, -1);
+    std::vector<double> dist(WALK_SPOT_COUNT, 1e30);
+    std::vector<int> back(WALK_SPOT_COUNT, -1);
     typedef std::pair<double, int> Item;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
     dist[from] = 0;
@@ -204,12 +177,13 @@ std::vector<int> plan(int from, int to)
         open.pop();
         if (it.first > dist[it.second])
             continue;
-        for (const auto& link : LINKS) {
+        for (const auto& link : WALK_LEGS) {
             int a = link[0], b = link[1];
             int next = a == it.second ? b : b == it.second ? a : -1;
             if (next < 0)
                 continue;
-            double d = it.first + std::sqrt(sq(SPOTS[a].x - SPOTS[b].x) + sq(SPOTS[a].z - SPOTS[b].z));
+            const Spot &sa = WALK_SPOTS[a], &sb = WALK_SPOTS[b];
+            double d = it.first + std::sqrt(sq(sa.x - sb.x) + sq(sa.z - sb.z));
             if (d < dist[next]) {
                 dist[next] = d;
                 back[next] = it.second;
@@ -278,11 +252,11 @@ bool aim_at(float x, float y, float z, double tolerance = 0.01, double eye_y = 1
 {
     const BotView& v = bot.v;
     if (eye_y > 1e8)
-        eye_y = v.y + 12;
+        eye_y = v.y + eye_offset.y;
     double dx = x - v.x, dy = y - eye_y, dz = z - v.z;
     double yaw = std::atan2(dx, -dz);
     double pitch = std::atan2(-dy, std::sqrt(dx * dx + dz * dz));
-    pitch = std::max(-MAX_PITCH + 0.01, std::min(MAX_PITCH - 0.01, pitch));
+    pitch = std::max(-LOOK_PITCH_LIMIT + PITCH_MARGIN, std::min(LOOK_PITCH_LIMIT - PITCH_MARGIN, pitch));
     turn.yaw = wrap_angle(yaw - v.yaw);
     turn.pitch = pitch - v.pitch;
     return std::fabs(turn.yaw) < tolerance && std::fabs(turn.pitch) < tolerance;
@@ -358,7 +332,7 @@ bool go(int place)
         bot.jumps = 0;
     }
     while (!bot.route.empty()) {
-        const Spot& s = SPOTS[bot.route.front()];
+        const Spot& s = WALK_SPOTS[bot.route.front()];
         if (!walk_to(s.x, s.z, bot.route.size() == 1 ? 6 : 10))
             break;
         bot.at_spot = bot.route.front();
@@ -404,7 +378,7 @@ void done()
 void select_tool(int tool)
 {
     if (bot.v.tool != tool && bot.release_key == 0)
-        press_key(SDLK_1 + tool);
+        press_key(tools[tool].key);
 }
 
 void toilet()
@@ -417,7 +391,7 @@ void toilet()
             click_once();
         return;
     }
-    go(AT_TOILET);
+    go(layout::WALK_TOILET);
 }
 
 // A stand: walk in and click until the wanted thing happened.
@@ -434,16 +408,14 @@ void shop(int place, int mode, bool finished)
     go(place);
 }
 
-// Spots beside the counters, stands and toilets where no mode applies.
-const int OPEN_SPOTS[] = {1, 4, 21, 25, 29, 38, 48, 54, 59, 66};
-
 // Steps out of a counter, stand or toilet to the nearest open spot.
 void step_out()
 {
-    int best = OPEN_SPOTS[0];
+    int best = layout::WALK_OPEN_SPOTS[0];
     double best_d = 1e30;
-    for (int s : OPEN_SPOTS) {
-        double d = sq(SPOTS[s].x - bot.v.x) + sq(SPOTS[s].z - bot.v.z) + 16 * sq(SPOTS[s].y - bot.v.y);
+    for (int s : layout::WALK_OPEN_SPOTS) {
+        const Spot& p = WALK_SPOTS[s];
+        double d = sq(p.x - bot.v.x) + sq(p.z - bot.v.z) + 16 * sq(p.y - bot.v.y);
         if (d < best_d) {
             best_d = d;
             best = s;
@@ -472,7 +444,8 @@ void drink()
 // desks far up the stands), then the tools it uses.
 int wanted_upgrade(const BotView& v)
 {
-    static const int order[] = {0, 1, 3, 2, 4, 5};
+    static const int order[] = {UPGRADE_BEAM_REACH,    UPGRADE_BEAM_COST,   UPGRADE_GUN_SHOT_COST,
+                                UPGRADE_GUN_CHARGE,    UPGRADE_RADIO_SETUP, UPGRADE_MEGAPHONE_COOLOFF};
     for (int row : order)
         if (v.owned[upgrade_rows[row].tool] && v.tech[row] < TECH_LEVELS - 1)
             return row;
@@ -481,7 +454,7 @@ int wanted_upgrade(const BotView& v)
 
 // Where on the upgrade screen to point for a row's box k: the first pointer
 // height, from the top, at which the box lies under the pointer (the rows
-// scroll as the pointer moves down), 64 pixels into the box.
+// scroll as the pointer moves down), across the middle of the box.
 bool upgrade_pointer(const BotView& v, int row, int k, int* mx, int* my)
 {
     int w = v.screen_w, h = v.screen_h;
@@ -489,8 +462,8 @@ bool upgrade_pointer(const BotView& v, int row, int k, int* mx, int* my)
         int top;
         if (!upgrade_row_top(row, y, h, v.owned, &top))
             return false;
-        if (top + 20 <= y && y <= top + 107) {
-            *mx = upgrade_box_left(k, w) + 64;
+        if (top + BOX_MARGIN_PX <= y && y < top + UPGRADE_BOX_PX - BOX_MARGIN_PX) {
+            *mx = upgrade_box_left(k, w) + UPGRADE_BOX_PX / 2;
             *my = y;
             return *mx < w;
         }
@@ -528,123 +501,98 @@ void upgrade_task()
         click_once();
         return;
     }
-    go(AT_AMIGA);
+    go(layout::WALK_AMIGA);
 }
 
 // The counters: fetch the tray, put it down, then carry each ordered item
 // from its shelf to the tray, ten orders for one pay.
+// ZAP burger's shelves lie west of the middle between the two shops, Kruvo's east.
 bool burger_shelf(const BotTarget& t)
 {
-    return t.x < -600;
+    return t.x < (layout::BURGER_BOX.x1 + layout::PIZZA_BOX.x0) / 2;
 }
 
-void counter_task(bool burger)
+// What to carry next: the tray, then the order's items not yet on it; -1
+// when the order is complete.
+int next_item_wanted(const BotView& v)
 {
-    const BotView& v = bot.v;
-    int mode = burger ? MODE_BURGER : MODE_PIZZA;
-    if (bot.task_time > 1200 || bot.tries > 12) {
-        bot.failed_work[burger ? 0 : 1] = 1;
-        return done();
-    }
-    if (bot.step == 0) {
-        if (!go(burger ? AT_BURGER : AT_PIZZA))
-            return;
-        bot.pays = 0;
-        bot.step = 1;
-    }
-    if (v.mode != mode) {
-        // Walked out: the visit is over.
-        return done();
-    }
-    if (bot.pays > 0)
-        return done();
-    int sig = (v.held_item + 1) + 16 * (v.placed[0] + 2 * v.placed[1] + 4 * v.placed[2] + 8 * v.placed[3]) +
-              256 * v.orders_done;
-    if (sig != bot.last_sig) {
-        bot.last_sig = sig;
-        bot.tries = 0;
-    }
-    if (bot.wait > 0) {
-        bot.wait--;
-        return;
-    }
-    // What to carry next.
-    int want = -1;
-    if (!v.placed[0]) {
-        want = ITEM_TRAY;
-    } else {
-        for (int i = 1; i < 4 && v.order[i] >= 0; i++)
-            if (!v.placed[i]) {
-                want = v.order[i];
-                break;
-            }
-    }
-    if (want < 0)
-        return;
-    if (v.held_item != want) {
-        // Fetch it from the nearest shelf of this counter.
-        const BotTarget* shelf = nullptr;
-        double best = 1e30;
-        for (const BotTarget& t : v.shelves) {
-            if (t.kind != want || burger_shelf(t) != burger)
-                continue;
-            double d = sq(t.x - v.x) + sq(t.z - v.z);
-            if (d < best) {
-                best = d;
-                shelf = &t;
-            }
-        }
-        if (!shelf)
-            return done();
-        float sx = burger ? -765 : shelf->x;
-        float sz = burger ? std::max(-228.f, std::min(-130.f, shelf->z)) : std::max(-545.f, shelf->z - 25);
-        if (!walk_to(sx, sz, 4))
-            return;
-        // Where on the thing to click: most stand up from their base; a
-        // pizza slice lies flat and reaches 3 units along x from its tip.
-        static const float spots[][3] = {{0, 1.5f, 0}, {1.7f, 0.3f, 0}, {-1.7f, 0.3f, 0}, {0, 0.5f, 0},
-                                         {0, 3, 0},    {0, 5, 0},       {0, 0, 0},        {0, 2.5f, 0}};
-        const float* spot = spots[bot.tries % 8];
-        float tx = shelf->x + spot[0], ty = shelf->y + spot[1], tz = shelf->z + spot[2];
-        // Flat things on a counter at eye height show only from above:
-        // jump, and click near the top of the jump.
-        bool low_eye = ty + 3 > bot.ground_y + 12;
+    if (!v.placed[0])
+        return ITEM_TRAY;
+    for (int i = 1; i < int(std::size(v.order)) && v.order[i] >= 0; i++)
+        if (!v.placed[i])
+            return v.order[i];
+    return -1;
+}
 
-        if (low_eye && v.y < bot.ground_y + 8) {
-            if (aim_at(tx, ty, tz, 0.05) && v.on_ground && bot.release_key == 0)
-                press_key(SDLK_SPACE);
-            return;
+// Fetches the item from the nearest shelf of this counter that holds it.
+void fetch_item(const BotView& v, bool burger, int want)
+{
+    const BotTarget* shelf = nullptr;
+    double best = 1e30;
+    for (const BotTarget& t : v.shelves) {
+        if (t.kind != want || burger_shelf(t) != burger)
+            continue;
+        double d = sq(t.x - v.x) + sq(t.z - v.z);
+        if (d < best) {
+            best = d;
+            shelf = &t;
         }
-        bool aimed = aim_at(tx, ty, tz, low_eye ? 0.025 : 0.008);
-        if (low_eye && !aimed) {
-            // In the air the eye moves between frames: turn for where it
-            // will be when the next click acts.
-            double dt = bot.dt;
-            double next_y = v.y + (v.y - bot.prev_y) - 300 * dt * dt;
-            aim_at(tx, ty, tz, 0.025, next_y + 12);
-        }
-        if (aimed) {
-            click_once();
-            bot.tries++;
-            bot.wait = 3;
-        }
+    }
+    if (!shelf)
+        return done();
+    float sx = burger ? BURGER_AISLE_X : shelf->x;
+    float sz = burger ? std::max(BURGER_AISLE_Z0, std::min(BURGER_AISLE_Z1, shelf->z))
+                      : std::max(PIZZA_FRONT_Z0, shelf->z - PIZZA_FRONT_DZ);
+    if (!walk_to(sx, sz, 4))
+        return;
+    // Where on the thing to click: most stand up from their base; a
+    // pizza slice lies flat and reaches 3 units along x from its tip.
+    static const float spots[][3] = {{0, 1.5f, 0}, {1.7f, 0.3f, 0}, {-1.7f, 0.3f, 0}, {0, 0.5f, 0},
+                                     {0, 3, 0},    {0, 5, 0},       {0, 0, 0},        {0, 2.5f, 0}};
+    const float* spot = spots[bot.tries % 8];
+    float tx = shelf->x + spot[0], ty = shelf->y + spot[1], tz = shelf->z + spot[2];
+    // Flat things on a counter at eye height show only from above:
+    // jump, and click near the top of the jump.
+    bool low_eye = ty + 3 > bot.ground_y + 12;
+
+    if (low_eye && v.y < bot.ground_y + 8) {
+        if (aim_at(tx, ty, tz, 0.05) && v.on_ground && bot.release_key == 0)
+            press_key(SDLK_SPACE);
         return;
     }
-    if (want == ITEM_TRAY) {
-        // Put the tray down on the floor in front of the feet.
-        float sx = burger ? -765 : -380, sz = burger ? -170 : -540;
-        if (!walk_to(sx, sz, 4))
-            return;
-        if (look_pitch(burger ? -M_PI / 2 : 0, 1.0)) {
-            click_once();
-            bot.spot_x = v.x;
-            bot.spot_z = v.z;
-            bot.tries++;
-            bot.wait = 3;
-        }
-        return;
+    bool aimed = aim_at(tx, ty, tz, low_eye ? 0.025 : 0.008);
+    if (low_eye && !aimed) {
+        // In the air the eye moves between frames: turn for where it
+        // will be when the next click acts.
+        double dt = bot.dt;
+        double next_y = v.y + (v.y - bot.prev_y) - GRAVITY * dt * dt;
+        aim_at(tx, ty, tz, 0.025, next_y + eye_offset.y);
     }
-    // Carrying an item of the order: onto the tray.
+    if (aimed) {
+        click_once();
+        bot.tries++;
+        bot.wait = 3;
+    }
+}
+
+// Puts the tray down on the floor in front of the feet.
+void put_tray_down(const BotView& v, bool burger)
+{
+    float sx = burger ? BURGER_TRAY_X : PIZZA_TRAY_X, sz = burger ? BURGER_TRAY_Z : PIZZA_TRAY_Z;
+    if (!walk_to(sx, sz, 4))
+        return;
+    if (look_pitch(burger ? -M_PI / 2 : 0, 1.0)) {
+        click_once();
+        bot.spot_x = v.x;
+        bot.spot_z = v.z;
+        bot.tries++;
+        bot.wait = 3;
+    }
+}
+
+// Carrying an item of the order: onto the tray, from where it was put down.
+void carry_to_tray(const BotView& v)
+{
     if (!walk_to(bot.spot_x, bot.spot_z, 4))
         return;
     // Click the tray's rim on the near side: the dish stands in its middle.
@@ -663,11 +611,54 @@ void counter_task(bool burger)
     }
 }
 
+void counter_task(bool burger)
+{
+    const BotView& v = bot.v;
+    int mode = burger ? MODE_BURGER : MODE_PIZZA;
+    // 1. Give up after long or after many clicks that changed nothing.
+    if (bot.task_time > 1200 || bot.tries > 12) {
+        bot.failed_work[burger ? 0 : 1] = 1;
+        return done();
+    }
+    // 2. Walk to the counter; the visit ends when the player walks out or
+    // the pay comes.
+    if (bot.step == 0) {
+        if (!go(burger ? layout::WALK_BURGER : layout::WALK_PIZZA))
+            return;
+        bot.pays = 0;
+        bot.step = 1;
+    }
+    if (v.mode != mode || bot.pays > 0)
+        return done();
+    // 3. A click that changed what the counter shows starts the count of
+    // tries again.
+    int sig = (v.held_item + 1) + 16 * (v.placed[0] + 2 * v.placed[1] + 4 * v.placed[2] + 8 * v.placed[3]) +
+              256 * v.orders_done;
+    if (sig != bot.last_sig) {
+        bot.last_sig = sig;
+        bot.tries = 0;
+    }
+    if (bot.wait > 0) {
+        bot.wait--;
+        return;
+    }
+    // 4. Fetch the next thing, put the tray down, or put the item on it.
+    int want = next_item_wanted(v);
+    if (want < 0)
+        return;
+    if (v.held_item != want)
+        fetch_item(v, burger, want);
+    else if (want == ITEM_TRAY)
+        put_tray_down(v, burger);
+    else
+        carry_to_tray(v);
+}
+
 // How far the flashlight reaches at its distance upgrade, less a margin.
 double beam_reach(const BotView& v)
 {
-    static const double reach[3] = {300, 400, 500};
-    return reach[std::max(0, std::min(2, v.tech[0]))] - 20;
+    int level = std::max(0, std::min(TECH_LEVELS - 1, v.tech[UPGRADE_BEAM_REACH]));
+    return upgrade_rows[UPGRADE_BEAM_REACH].levels[level].value - BEAM_MARGIN;
 }
 
 // The nearest target the flashlight can reach and the view can turn to
@@ -690,9 +681,9 @@ const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind
         if (skip)
             continue;
         double h = std::sqrt(sq(t.x - v.x) + sq(t.z - v.z));
-        double dy = t.y - (v.y + 12);
+        double dy = t.y - (v.y + eye_offset.y);
         double d = h * h + dy * dy;
-        if (d < best_d && d < reach * reach && std::fabs(dy) < 1.5 * h) {
+        if (d < best_d && d < reach * reach && std::fabs(dy) < TARGET_SLOPE * h) {
             best_d = d;
             best = &t;
         }
@@ -700,43 +691,33 @@ const BotTarget* nearest_in_beam(const std::vector<BotTarget>& targets, int kind
     return best;
 }
 
-// The security job: talk to the guy upstairs, then wake the sleepers on the
-// south stand from its top tier with the flashlight.
-void security_task()
+// Places in front of the south stand from where its upper rows show over
+// the steps' edges, in the order the bot tries them.
+const int LOOKOUTS[] = {layout::WALK_STAND_EAST, layout::WALK_STAND_WEST, layout::WALK_CORRIDOR_END,
+                        layout::WALK_CORRIDOR,   layout::WALK_STAND_TOP,  layout::WALK_HALL_WEST};
+const int LOOKOUT_COUNT = int(std::size(LOOKOUTS));
+
+// Walks to the security guy and talks to him until the job is on.
+void take_security_job(const BotView& v)
 {
-    const BotView& v = bot.v;
-    if (bot.task_time > 1200 || (bot.step == 2 && v.energy < 2)) {
-        bot.failed_work[2] = 1;
-        return done();
-    }
-    if (bot.step == 0) {
-        if (v.mode == MODE_WAKE_UP) {
-            bot.step = 1;
-            bot.route_goal = -1;
-            return;
-        }
-        if (v.mode == MODE_SECURITY) {
-            hold_w(false);
-            if (bot.task_frames % 3 == 0)
-                click_once();
-            return;
-        }
-        go(AT_SECURITY);
+    if (v.mode == MODE_WAKE_UP) {
+        bot.step = 1;
+        bot.route_goal = -1;
         return;
     }
-    if (v.mode != MODE_WAKE_UP) {
-        // The job is done (or a place on the way ended it).
-        return done();
-    }
-    // Places in front of the south stand from where its upper rows show
-    // over the steps' edges.
-    static const int lookouts[] = {41, 40, 10, 9, 42, 12};
-    const int LOOKOUTS = int(sizeof lookouts / sizeof lookouts[0]);
-    if (bot.step == 1) {
-        if (go(lookouts[bot.tries % LOOKOUTS]))
-            bot.step = 2;
+    if (v.mode == MODE_SECURITY) {
+        hold_w(false);
+        if (bot.task_frames % 3 == 0)
+            click_once();
         return;
     }
+    go(layout::WALK_SECURITY);
+}
+
+// Holds the beam on the nearest sleeper it can reach from here; with none
+// in reach, moves on to the next lookout, and gives up after the last.
+void wake_sleepers_in_beam(const BotView& v)
+{
     select_tool(TOOL_FLASHLIGHT);
     if (v.tool != TOOL_FLASHLIGHT)
         return;
@@ -768,7 +749,7 @@ void security_task()
                         v.y, v.z, seen, v.sleepers.size());
         }
         hold_button(false);
-        if (++bot.tries < LOOKOUTS) {
+        if (++bot.tries < LOOKOUT_COUNT) {
             bot.step = 1;
             bot.route_goal = -1;
             return;
@@ -785,6 +766,29 @@ void security_task()
                     v.sleepers.size(), v.energy);
 }
 
+// The security job: talk to the guy upstairs, then wake the sleepers on the
+// south stand from its top tier with the flashlight.
+void security_task()
+{
+    const BotView& v = bot.v;
+    if (bot.task_time > 1200 || (bot.step == 2 && v.energy < 2)) {
+        bot.failed_work[2] = 1;
+        return done();
+    }
+    if (bot.step == 0)
+        return take_security_job(v);
+    if (v.mode != MODE_WAKE_UP) {
+        // The job is done (or a place on the way ended it).
+        return done();
+    }
+    if (bot.step == 1) {
+        if (go(LOOKOUTS[bot.tries % LOOKOUT_COUNT]))
+            bot.step = 2;
+        return;
+    }
+    wake_sleepers_in_beam(v);
+}
+
 // The sauna: fill the pail at a tap, set it down by the stove, then ladle
 // water onto the stove until the heat washes the player clean.
 void sauna_task()
@@ -797,7 +801,7 @@ void sauna_task()
         return;
     }
     if (v.mode != MODE_SAUNA || bot.step == 0) {
-        if (go(AT_BENCHES))
+        if (go(layout::WALK_BENCHES))
             bot.step = 1;
         return;
     }
@@ -814,7 +818,7 @@ void sauna_task()
     }
     if (v.holding_pail && v.pail_water < 100) {
         // At a tap: any click that is not on the pail or the stove fills it.
-        if (!walk_to(-588, -410, 5))
+        if (!walk_to(WALK_SPOTS[layout::WALK_TAP].x, WALK_SPOTS[layout::WALK_TAP].z, 5))
             return;
         if (look_pitch(-M_PI / 2, 0.3)) {
             click_once();
@@ -848,10 +852,10 @@ void sauna_task()
 void switch_off_task()
 {
     const BotView& v = bot.v;
-    if (v.timer <= 20 || v.timer >= 320)
+    if (v.timer <= COMPO_START_TIME || v.timer >= SWITCH_OFF_TIME)
         return done();
     if (bot.step == 0) {
-        if (go(bot.tries % 2 == 0 ? AT_HALL_WEST : AT_HALL_EAST))
+        if (go(bot.tries % 2 == 0 ? layout::WALK_HALL_WEST : layout::WALK_HALL_EAST))
             bot.step = 1;
         return;
     }
@@ -863,9 +867,10 @@ void switch_off_task()
         lit += (t.kind & 1) != 0;
     }
     bool calm = playing == 0 && (!v.lights || lit * 20 < v.hall_desks);
-    // A hurried player gives the desks a minute, then skips to the compo.
-    bool radio_at_work = v.radio_playing && v.timer > 200;
-    if (((calm || v.timer < 260) && !radio_at_work) || (v.energy < 1 && v.radio_setup > 0)) {
+    // A hurried player gives the desks a minute, then skips to the compo,
+    // unless the radio's call is still at work before HURRY_RADIO_TIME.
+    bool radio_at_work = v.radio_playing && v.timer > HURRY_RADIO_TIME;
+    if (((calm || v.timer < HURRY_TIME) && !radio_at_work) || (v.energy < 1 && v.radio_setup > 0)) {
         hold_button(false);
         if (bot.task_frames % 4 == 0)
             press_key(SDLK_p);
@@ -886,8 +891,10 @@ void switch_off_task()
         return;
     }
     // The nearest loud desk for the gun, else the nearest lit one.
-    bool gun = v.owned[TOOL_ELECTRIC_GUN] && v.gun_recharge <= 0 && v.energy >= 10;
-    const BotTarget* target = nearest_in_beam(v.desks, 2, gun ? 900 : 0);
+    // The bot keeps the energy of a shot before any upgrade.
+    double shot_energy = upgrade_rows[UPGRADE_GUN_SHOT_COST].levels[0].value;
+    bool gun = v.owned[TOOL_ELECTRIC_GUN] && v.gun_recharge <= 0 && v.energy >= shot_energy;
+    const BotTarget* target = nearest_in_beam(v.desks, 2, gun ? GUN_REACH - GUN_MARGIN : 0);
     if (!target)
         target = nearest_in_beam(v.desks, 0);
     if (!target) {
@@ -917,17 +924,17 @@ void switch_off_task()
 
 Task next_task(const BotView& v)
 {
-    if (v.timer > 20 && v.timer < 320)
+    if (v.timer > COMPO_START_TIME && v.timer < SWITCH_OFF_TIME)
         return TASK_SWITCH_OFF;
     if (v.needs[NEED_BLADDER] < 45)
         return TASK_TOILET;
     if (v.needs[NEED_SLEEP] < 50 && v.owned[TOOL_ES])
         return TASK_DRINK;
-    if (v.needs[NEED_SLEEP] < 60 && !v.owned[TOOL_ES] && v.money >= 2)
+    if (v.needs[NEED_SLEEP] < 60 && !v.owned[TOOL_ES] && v.money >= ES_PRICE)
         return TASK_BUY_ES;
-    if (v.timer <= 20)
+    if (v.timer <= COMPO_START_TIME)
         return TASK_WAIT;
-    if (v.energy < 60 && v.money >= 1)
+    if (v.energy < 60 && v.money >= BATTERY_PRICE)
         return TASK_BATTERY;
     if (v.mode == MODE_WAKE_UP && !bot.failed_work[2])
         return TASK_SECURITY;   // finish the job in hand
@@ -955,8 +962,9 @@ void print_level(const LevelRecord& r, const BotView& v)
 {
     std::printf("bot: level %d success %.1f -> %.1f motivation %.1f stars %d orders %d sleepers %d money %d "
                 "lit %d playing %d compo %s\n",
-                r.level + 1, r.success_before, r.success_after, v.motivation, int(std::floor(v.motivation / 26)),
-                r.orders, r.sleepers, v.money, r.lit, r.playing, r.compo);
+                r.level + 1, r.success_before, r.success_after, v.motivation,
+                int(std::floor(v.motivation / MOTIVATION_PER_STAR)), r.orders, r.sleepers, v.money, r.lit, r.playing,
+                r.compo);
     std::fflush(stdout);
 }
 
@@ -972,14 +980,15 @@ void new_level(const BotView& v)
 // Counts what the HUD shows changing between two frames.
 void observe(const BotView& prev, const BotView& v)
 {
-    if (v.orders_done == prev.orders_done + 1 || (prev.orders_done == 9 && v.orders_done == 0 && v.money > prev.money)) {
+    if (v.orders_done == prev.orders_done + 1 ||
+        (prev.orders_done == ORDERS_PER_PAY - 1 && v.orders_done == 0 && v.money > prev.money)) {
         bot.record.orders++;
         if (v.orders_done == 0)
             bot.pays++;
     }
-    if (v.sleepers_left == prev.sleepers_left - 1 || (prev.sleepers_left == 1 && v.sleepers_left == 20))
+    if (v.sleepers_left == prev.sleepers_left - 1 || (prev.sleepers_left == 1 && v.sleepers_left == SLEEPERS_PER_JOB))
         bot.record.sleepers++;
-    if (prev.timer > 20 && v.timer <= 20 && v.level == prev.level) {
+    if (prev.timer > COMPO_START_TIME && v.timer <= COMPO_START_TIME && v.level == prev.level) {
         bot.record.success_before = prev.needs[NEED_SUCCESS];
         bot.record.success_after = v.needs[NEED_SUCCESS];
         int lit = 0, playing = 0;
@@ -1003,24 +1012,9 @@ void stop()
     bot.running = false;
 }
 
-}  // namespace
-
-void bot_start(int last_level)
+// Lets go of the key and the button pressed for one frame.
+void release_pressed()
 {
-    bot = Bot();
-    bot.running = true;
-    bot.last_level = last_level;
-}
-
-bool bot_running()
-{
-    return bot.running;
-}
-
-void bot_frame()
-{
-    if (!bot.running)
-        return;
     if (bot.release_key) {
         script_key(bot.release_key, false);
         bot.release_key = 0;
@@ -1029,22 +1023,27 @@ void bot_frame()
         script_button(1, false);
         bot.release_button = false;
     }
-    bool playing = bot_view(&bot.v);
-    if (!playing) {
-        if (bot.have_prev) {
-            // The game is over: its last level is done.
-            print_level(bot.record, bot.prev);
-            std::printf("bot: game over after level %d of 11, %lu frames\n", bot.prev.level + 1, bot.frame);
-            std::fflush(stdout);
-            stop();
-        } else if (++bot.frame > 500) {
-            std::printf("bot: no game to play\n");
-            std::fflush(stdout);
-            stop();
-        }
-        return;
+}
+
+// No game runs: it ended (its last level is done) or never started.
+void no_game()
+{
+    if (bot.have_prev) {
+        print_level(bot.record, bot.prev);
+        std::printf("bot: game over after level %d of %d, %lu frames\n", bot.prev.level + 1, LEVELS, bot.frame);
+        std::fflush(stdout);
+        stop();
+    } else if (++bot.frame > 500) {
+        std::printf("bot: no game to play\n");
+        std::fflush(stdout);
+        stop();
     }
-    bot.frame++;
+}
+
+// Counts what changed since the last frame and follows the levels; false
+// when the bot's last level is reached and it stopped.
+bool follow_game()
+{
     if (!bot.have_prev) {
         new_level(bot.v);
         // NOXA_BOT_FIRST=TASK starts with that task, to watch one errand.
@@ -1052,28 +1051,37 @@ void bot_frame()
             for (int t = 0; t <= TASK_WAIT; t++)
                 if (std::strcmp(first, TASK_NAMES[t]) == 0)
                     begin(Task(t));
-    } else {
-        observe(bot.prev, bot.v);
-        if (bot.v.level != bot.prev.level) {
-            print_level(bot.record, bot.prev);
-            new_level(bot.v);
-            if (bot.last_level > 0 && bot.v.level >= bot.last_level) {
-                stop();
-                return;
-            }
-            begin(TASK_NONE);
-        }
+        return true;
     }
+    observe(bot.prev, bot.v);
+    if (bot.v.level != bot.prev.level) {
+        print_level(bot.record, bot.prev);
+        new_level(bot.v);
+        if (bot.last_level > 0 && bot.v.level >= bot.last_level) {
+            stop();
+            return false;
+        }
+        begin(TASK_NONE);
+    }
+    return true;
+}
+
+void remember_frame()
+{
     if (bot.v.on_ground)
         bot.ground_y = bot.v.y;
     bot.prev_y = bot.have_prev ? bot.prev.y : bot.v.y;
     bot.prev = bot.v;
     bot.have_prev = true;
     turn = Turn();
+}
 
-    // The switch-off window interrupts the chores.
-    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && bot.v.timer > 20 && bot.v.timer < 320 &&
-        bot.task != TASK_UPGRADE)
+// The switch-off window interrupts the chores; between tasks the level's
+// plan picks the next, and with nothing to do the bot waits in the hall.
+void choose_task()
+{
+    bool switch_off_window = bot.v.timer > COMPO_START_TIME && bot.v.timer < SWITCH_OFF_TIME;
+    if (bot.task != TASK_SWITCH_OFF && bot.task != TASK_NONE && switch_off_window && bot.task != TASK_UPGRADE)
         done();
     if (bot.task == TASK_NONE || bot.task == TASK_WAIT) {
         Task t = next_task(bot.v);
@@ -1082,35 +1090,39 @@ void bot_frame()
         if (t == TASK_NONE) {
             // Nothing to do before the compo: go to the hall and skip to the
             // last five minutes.
-            if (go(AT_HALL_WEST) && bot.v.timer > 320 && bot.release_key == 0 && bot.frame % 4 == 0)
+            if (go(layout::WALK_HALL_WEST) && bot.v.timer > SWITCH_OFF_TIME && bot.release_key == 0 &&
+                bot.frame % 4 == 0)
                 press_key(SDLK_p);
             bot.task = TASK_NONE;
         }
     }
-    bot.task_frames++;
-    if (tracing() && bot.frame % 100 == 0)
-        std::printf("bot: frame %lu %s at %.0f %.0f %.0f world %d mode %d timer %.1f needs %.0f %.0f %.0f %.0f\n",
-                    bot.frame, TASK_NAMES[bot.task], bot.v.x, bot.v.y, bot.v.z, bot.v.world, bot.v.mode, bot.v.timer,
-                    bot.v.needs[0], bot.v.needs[1], bot.v.needs[2], bot.v.needs[3]);
-    // Game time passes by the timer; a skip with P is no time spent.
+}
+
+// Game time passes by the timer; a skip with P is no time spent.
+void count_game_time()
+{
     double passed = bot.prev_timer - bot.v.timer;
     bot.dt = passed > 0 && passed < 0.2 ? passed : 0;
     if (bot.v.level == bot.prev_level && passed > 0 && passed < 1)
         bot.task_time += passed;
     bot.prev_level = bot.v.level;
     bot.prev_timer = bot.v.timer;
+}
+
+void run_task()
+{
     switch (bot.task) {
     case TASK_TOILET:
         toilet();
         break;
     case TASK_BUY_ES:
-        shop(AT_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < 2);
+        shop(layout::WALK_ES, MODE_ES_SHOP, bot.v.owned[TOOL_ES] || bot.v.money < ES_PRICE);
         break;
     case TASK_DRINK:
         drink();
         break;
     case TASK_BATTERY:
-        shop(AT_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < 1);
+        shop(layout::WALK_BATTERY, MODE_BATTERY_SHOP, bot.v.energy >= 95 || bot.v.money < BATTERY_PRICE);
         break;
     case TASK_UPGRADE:
         upgrade_task();
@@ -1137,5 +1149,45 @@ void bot_frame()
     case TASK_NONE:
         break;
     }
+}
+
+}  // namespace
+
+void bot_start(int last_level)
+{
+    bot = Bot();
+    bot.running = true;
+    bot.last_level = last_level;
+}
+
+bool bot_running()
+{
+    return bot.running;
+}
+
+void bot_frame()
+{
+    if (!bot.running)
+        return;
+    // 1. Let go of last frame's presses and look at the game.
+    release_pressed();
+    if (!bot_view(&bot.v)) {
+        no_game();
+        return;
+    }
+    bot.frame++;
+    // 2. Follow the levels and remember this frame.
+    if (!follow_game())
+        return;
+    remember_frame();
+    // 3. Pick the task, then do this frame of it.
+    choose_task();
+    bot.task_frames++;
+    if (tracing() && bot.frame % 100 == 0)
+        std::printf("bot: frame %lu %s at %.0f %.0f %.0f world %d mode %d timer %.1f needs %.0f %.0f %.0f %.0f\n",
+                    bot.frame, TASK_NAMES[bot.task], bot.v.x, bot.v.y, bot.v.z, bot.v.world, bot.v.mode, bot.v.timer,
+                    bot.v.needs[0], bot.v.needs[1], bot.v.needs[2], bot.v.needs[3]);
+    count_game_time();
+    run_task();
     apply_turn();
 }

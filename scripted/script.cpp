@@ -319,6 +319,201 @@ void steer()
     pilot.forward = forward;
 }
 
+// ---- reading a script ----
+
+// Reads an unsigned decimal of at most 32 bits, with nothing after it.
+bool read_u32(const std::string& word, uint32_t* out)
+{
+    if (word.empty() || word[0] == '-')
+        return false;
+    char* tail = nullptr;
+    unsigned long value = std::strtoul(word.c_str(), &tail, 10);
+    if (*tail || value > 0xffffffffUL)
+        return false;
+    *out = uint32_t(value);
+    return true;
+}
+
+// "seed N": the random generator's seed.
+bool parse_seed(std::istringstream& ls, ScriptText* script)
+{
+    std::string word, extra;
+    uint32_t seed;
+    if (!(ls >> word) || !read_u32(word, &seed) || (ls >> extra))
+        return false;
+    script->has_seed = true;
+    script->seed = seed;
+    return true;
+}
+
+// "step MS": the clock step before the first change.
+bool parse_first_step(std::istringstream& ls, ScriptText* script)
+{
+    long ms;
+    if (!(ls >> ms) || ms < 1 || ms > 1000)
+        return false;
+    script->step_ms = uint32_t(ms);
+    return true;
+}
+
+// The parsers of a frame command's arguments: each reads what follows the
+// verb into c and is false for a bad line.
+typedef bool (*ArgParser)(std::istringstream& ls, int line_no, Command* c);
+
+bool no_args(std::istringstream&, int, Command*)
+{
+    return true;
+}
+
+bool key_arg(std::istringstream& ls, int line_no, Command* c)
+{
+    // Some keys' names are two words ("left shift").
+    std::string name, word;
+    while (ls >> word)
+        name += (name.empty() ? "" : " ") + word;
+    if (name.empty())
+        return false;
+    c->a = key_by_name(name, line_no);
+    return true;
+}
+
+bool button_arg(std::istringstream& ls, int, Command* c)
+{
+    return (ls >> c->a) && c->a >= 1 && c->a <= 8;
+}
+
+bool point_args(std::istringstream& ls, int, Command* c)
+{
+    return (ls >> c->a >> c->b) && c->a >= 0 && c->b >= 0 && c->a <= 16384 && c->b <= 16384;
+}
+
+bool size_args(std::istringstream& ls, int line_no, Command* c)
+{
+    return point_args(ls, line_no, c) && c->a >= 1 && c->b >= 1;
+}
+
+bool focus_arg(std::istringstream& ls, int, Command* c)
+{
+    std::string arg;
+    if (!(ls >> arg) || (arg != "on" && arg != "off"))
+        return false;
+    c->a = arg == "on";
+    return true;
+}
+
+bool file_arg(std::istringstream& ls, int, Command* c)
+{
+    return bool(ls >> c->file);
+}
+
+bool goal_args(std::istringstream& ls, int, Command* c)
+{
+    return (ls >> c->x >> c->z) && std::fabs(c->x) < 1e6f && std::fabs(c->z) < 1e6f;
+}
+
+bool level_arg(std::istringstream& ls, int, Command* c)
+{
+    return (ls >> c->a) && c->a >= 0 && c->a <= LEVELS;
+}
+
+// A frame command: its verb, the command it gives and how its arguments
+// read; "key" and "click" also give the release at the next frame.
+struct Verb {
+    const char* name;
+    CommandKind kind;
+    ArgParser args;
+    bool released_next_frame = false;
+    CommandKind release = CMD_KEYUP;
+};
+const Verb VERBS[] = {
+    {"key", CMD_KEYDOWN, key_arg, true, CMD_KEYUP},
+    {"keydown", CMD_KEYDOWN, key_arg},
+    {"keyup", CMD_KEYUP, key_arg},
+    {"click", CMD_BUTTONDOWN, button_arg, true, CMD_BUTTONUP},
+    {"buttondown", CMD_BUTTONDOWN, button_arg},
+    {"buttonup", CMD_BUTTONUP, button_arg},
+    {"move", CMD_MOVE, point_args},
+    {"resize", CMD_RESIZE, size_args},
+    {"close", CMD_CLOSE, no_args},
+    {"focus", CMD_FOCUS, focus_arg},
+    {"shot", CMD_SHOT, file_arg},
+    {"walk", CMD_WALK, goal_args},
+    {"bot", CMD_BOT, level_arg},
+    {"report", CMD_REPORT, no_args},
+    {"measure", CMD_MEASURE, no_args},
+    {"end", CMD_END, no_args},
+};
+
+const Verb* find_verb(const std::string& name)
+{
+    for (const Verb& v : VERBS)
+        if (name == v.name)
+            return &v;
+    return nullptr;
+}
+
+// "FRAME step MS": a recorded clock, any advance, none included.
+bool parse_step_change(std::istringstream& ls, unsigned long frame, ScriptText* script)
+{
+    std::string word;
+    uint32_t ms;
+    if (!(ls >> word) || !read_u32(word, &ms))
+        return false;
+    script->steps.push_back({frame, ms});
+    return true;
+}
+
+// "FRAME VERB ARGS": one command, or a press and its release.
+bool parse_frame_command(const std::string& first, std::istringstream& ls, int line_no, ScriptText* script)
+{
+    char* end = nullptr;
+    unsigned long frame = std::strtoul(first.c_str(), &end, 10);
+    if (!end || *end || first[0] == '-')
+        return false;
+    std::string verb;
+    if (!(ls >> verb))
+        return false;
+    if (verb == "step") {
+        if (!parse_step_change(ls, frame, script))
+            return false;
+    } else {
+        const Verb* row = find_verb(verb);
+        if (!row)
+            return false;
+        Command c;
+        c.frame = frame;
+        c.kind = row->kind;
+        if (!row->args(ls, line_no, &c))
+            return false;
+        script->commands.push_back(c);
+        if (row->released_next_frame) {
+            Command up = c;
+            up.kind = row->release;
+            up.frame = frame + 1;
+            script->commands.push_back(up);
+        }
+    }
+    std::string extra;
+    if (ls >> extra)
+        return false;
+    script->last_frame = std::max(script->last_frame, frame);
+    return true;
+}
+
+// One line without its comment; false when it is not a valid command.
+bool parse_line(const std::string& text, int line_no, ScriptText* script)
+{
+    std::istringstream ls(text);
+    std::string first;
+    if (!(ls >> first))
+        return true;
+    if (first == "seed")
+        return parse_seed(ls, script);
+    if (first == "step")
+        return parse_first_step(ls, script);
+    return parse_frame_command(first, ls, line_no, script);
+}
+
 }  // namespace
 
 bool walk_arrived(float x, float z, float goal_x, float goal_z)
@@ -330,7 +525,6 @@ bool walk_arrived(float x, float z, float goal_x, float goal_z)
 ScriptText parse_script(std::istream& in)
 {
     ScriptText script;
-    std::vector<Command>& commands = script.commands;
     std::string text;
     int line_no = 0;
     while (std::getline(in, text)) {
@@ -338,132 +532,14 @@ ScriptText parse_script(std::istream& in)
         size_t hash = text.find('#');
         if (hash != std::string::npos)
             text.resize(hash);
-        std::istringstream ls(text);
-        std::string first;
-        if (!(ls >> first))
-            continue;
-        auto bad = [&]() { return std::runtime_error("Invalid script line " + std::to_string(line_no) + ": " + text); };
-        if (first == "seed") {
-            unsigned long seed;
-            std::string rest;
-            if (!(ls >> rest) || rest[0] == '-')
-                throw bad();
-            char* tail = nullptr;
-            seed = std::strtoul(rest.c_str(), &tail, 10);
-            std::string extra;
-            if (*tail || seed > 0xffffffffUL || (ls >> extra))
-                throw bad();
-            script.has_seed = true;
-            script.seed = unsigned(seed);
-            continue;
-        }
-        if (first == "step") {
-            long ms;
-            if (!(ls >> ms) || ms < 1 || ms > 1000)
-                throw bad();
-            script.step_ms = uint32_t(ms);
-            continue;
-        }
-        char* end = nullptr;
-        unsigned long frame = std::strtoul(first.c_str(), &end, 10);
-        if (!end || *end || first[0] == '-')
-            throw bad();
-        std::string verb;
-        if (!(ls >> verb))
-            throw bad();
-        Command c;
-        c.frame = frame;
-        std::string arg;
-        if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            // Some keys' names are two words ("left shift").
-            std::string word;
-            while (ls >> word)
-                arg += (arg.empty() ? "" : " ") + word;
-            if (arg.empty())
-                throw bad();
-            c.a = key_by_name(arg, line_no);
-            c.kind = verb == "keyup" ? CMD_KEYUP : CMD_KEYDOWN;
-            commands.push_back(c);
-            if (verb == "key") {
-                Command up = c;
-                up.kind = CMD_KEYUP;
-                up.frame = frame + 1;
-                commands.push_back(up);
-            }
-        } else if (verb == "click" || verb == "buttondown" || verb == "buttonup") {
-            if (!(ls >> c.a) || c.a < 1 || c.a > 8)
-                throw bad();
-            c.kind = verb == "buttonup" ? CMD_BUTTONUP : CMD_BUTTONDOWN;
-            commands.push_back(c);
-            if (verb == "click") {
-                Command up = c;
-                up.kind = CMD_BUTTONUP;
-                up.frame = frame + 1;
-                commands.push_back(up);
-            }
-        } else if (verb == "move" || verb == "resize") {
-            if (!(ls >> c.a >> c.b) || c.a < 0 || c.b < 0 || c.a > 16384 || c.b > 16384)
-                throw bad();
-            if (verb == "resize" && (c.a < 1 || c.b < 1))
-                throw bad();
-            c.kind = verb == "move" ? CMD_MOVE : CMD_RESIZE;
-            commands.push_back(c);
-        } else if (verb == "close") {
-            c.kind = CMD_CLOSE;
-            commands.push_back(c);
-        } else if (verb == "focus") {
-            if (!(ls >> arg) || (arg != "on" && arg != "off"))
-                throw bad();
-            c.kind = CMD_FOCUS;
-            c.a = arg == "on";
-            commands.push_back(c);
-        } else if (verb == "step") {
-            // A recorded clock: any advance, none included.
-            std::string ms;
-            if (!(ls >> ms) || ms[0] == '-')
-                throw bad();
-            char* tail = nullptr;
-            unsigned long value = std::strtoul(ms.c_str(), &tail, 10);
-            if (*tail || value > 0xffffffffUL)
-                throw bad();
-            script.steps.push_back({frame, uint32_t(value)});
-        } else if (verb == "shot") {
-            if (!(ls >> c.file))
-                throw bad();
-            c.kind = CMD_SHOT;
-            commands.push_back(c);
-        } else if (verb == "walk") {
-            if (!(ls >> c.x >> c.z) || !(std::fabs(c.x) < 1e6f) || !(std::fabs(c.z) < 1e6f))
-                throw bad();
-            c.kind = CMD_WALK;
-            commands.push_back(c);
-        } else if (verb == "bot") {
-            if (!(ls >> c.a) || c.a < 0 || c.a > LEVELS)
-                throw bad();
-            c.kind = CMD_BOT;
-            commands.push_back(c);
-        } else if (verb == "report") {
-            c.kind = CMD_REPORT;
-            commands.push_back(c);
-        } else if (verb == "measure") {
-            c.kind = CMD_MEASURE;
-            commands.push_back(c);
-        } else if (verb == "end") {
-            c.kind = CMD_END;
-            commands.push_back(c);
-        } else {
-            throw bad();
-        }
-        std::string extra;
-        if (ls >> extra)
-            throw bad();
-        script.last_frame = std::max(script.last_frame, frame);
+        if (!parse_line(text, line_no, &script))
+            throw std::runtime_error("Invalid script line " + std::to_string(line_no) + ": " + text);
     }
-    std::stable_sort(commands.begin(), commands.end(),
+    std::stable_sort(script.commands.begin(), script.commands.end(),
                      [](const Command& a, const Command& b) { return a.frame < b.frame; });
     std::stable_sort(script.steps.begin(), script.steps.end(),
                      [](const StepChange& a, const StepChange& b) { return a.frame < b.frame; });
-    for (const Command& c : commands)
+    for (const Command& c : script.commands)
         script.last_frame = std::max(script.last_frame, c.frame);
     return script;
 }

@@ -39,7 +39,7 @@ const char* CREDITS_TEXT =
     "Credits:\nAino Kettunen: code and graphics\nVeli Saarinen: models, graphics and sounds\n";
 
 // Menu state, reset each time the menu opens.
-int menu_screen = 0;         // 0 main, 1 help, 2 settings, 3 credits
+int menu_screen = MENU_MAIN; // a MenuScreen
 double menu_time = 0;        // seconds since the menu opened
 double highlight[5];         // 0..1, how far each item slid out
 int selected_item = -1;      // item under the pointer at the last frame
@@ -60,9 +60,12 @@ struct MenuColumn {
 };
 constexpr MenuColumn MAIN_COLUMN = {5, 250, 460, 100, 40};
 constexpr MenuColumn SETTINGS_COLUMN = {3, 350, 280, 50, 20};
-// An item answers from this far left of its label (the highlight slides the
-// label 20 pixels to the left).
+// A highlighted label slides this far left; an item answers from
+// COLUMN_REACH_LEFT left of its label, over ITEM_ANSWER_PX down from `rise`
+// above its text.
+const int SLIDE_PX = 20;
 const int COLUMN_REACH_LEFT = 50;
+const int ITEM_ANSWER_PX = 50;
 static_assert(MAIN_COLUMN.count == std::extent<decltype(MAIN_ITEMS)>::value, "a label for every main item");
 static_assert(MAIN_COLUMN.count <= std::extent<decltype(highlight)>::value &&
                   SETTINGS_COLUMN.count <= std::extent<decltype(highlight)>::value,
@@ -107,7 +110,7 @@ void draw_items(const Font& font, const char* const* labels, const MenuColumn& c
     int y = screen_height - column.bottom;
     for (int i = 0; i < column.count; i++) {
         glLoadIdentity();
-        glTranslatef(float(x - 20 * highlight[i]), float(y + column.spacing * i), 0);
+        glTranslatef(float(x - SLIDE_PX * highlight[i]), float(y + column.spacing * i), 0);
         if (i == selected_item)
             glColor4f(1, 0.8f, 0.5f, 1);
         else
@@ -123,6 +126,131 @@ void reset_items()
     selected_item = -1;
 }
 
+// What a menu event asks for.
+enum MenuAction {
+    MENU_STAY,   // the menu goes on
+    MENU_PLAY,   // a game starts
+    MENU_QUIT,   // the program ends
+};
+
+// The main screen's items, in MAIN_ITEMS order, and the settings screen's.
+enum MainItem { MAIN_PLAY, MAIN_HELP, MAIN_SETTINGS, MAIN_CREDITS, MAIN_QUIT };
+enum SettingsItem { SETTINGS_QUALITY, SETTINGS_ANTIALIASING, SETTINGS_BACK };
+
+// The intro lasts this many seconds; Escape or a click skips to its end.
+const double INTRO_S = 4;
+
+// Escape goes back to the main screen, skips the intro, or quits.
+MenuAction on_escape()
+{
+    if (menu_screen != MENU_MAIN)
+        menu_screen = MENU_MAIN;
+    else if (menu_time < INTRO_S)
+        menu_time = INTRO_S;
+    else
+        return MENU_QUIT;
+    return MENU_STAY;
+}
+
+MenuAction on_main_click()
+{
+    switch (selected_item) {
+    case MAIN_PLAY:
+        return MENU_PLAY;
+    case MAIN_HELP:
+        menu_screen = MENU_HELP;
+        break;
+    case MAIN_SETTINGS:
+        reset_items();
+        menu_screen = MENU_SETTINGS;
+        break;
+    case MAIN_CREDITS:
+        menu_screen = MENU_CREDITS;
+        break;
+    case MAIN_QUIT:
+        return MENU_QUIT;
+    default:
+        break;
+    }
+    return MENU_STAY;
+}
+
+void on_settings_click()
+{
+    if (selected_item == SETTINGS_QUALITY) {
+        quality = (quality + 1) % 3;
+    } else if (selected_item == SETTINGS_ANTIALIASING) {
+        antialiasing = !antialiasing;
+    } else if (selected_item == SETTINGS_BACK) {
+        reset_items();
+        write_settings();
+        menu_screen = MENU_MAIN;
+    }
+}
+
+// A click skips the intro, picks an item, or leaves a text screen.
+MenuAction on_click()
+{
+    if (menu_time < INTRO_S)
+        menu_time = INTRO_S;
+    else if (menu_screen == MENU_MAIN)
+        return on_main_click();
+    else if (menu_screen == MENU_SETTINGS)
+        on_settings_click();
+    else
+        menu_screen = MENU_MAIN;
+    return MENU_STAY;
+}
+
+MenuAction handle_menu_events()
+{
+    SDL_Event event;
+    while (poll_event(event)) {
+        MenuAction action = MENU_STAY;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+            action = on_escape();
+        else if (event.type == SDL_MOUSEBUTTONDOWN)
+            action = on_click();
+        if (action != MENU_STAY)
+            return action;
+    }
+    return MENU_STAY;
+}
+
+// A block of text centred across the window, its top at y.
+void draw_centred_text(const Font& font, const char* text, int y)
+{
+    glColor4f(1, 1, 1, 1);
+    glTranslatef(float(screen_width / 2 - font.width(text) / 2), float(y), 0);
+    font.draw(text);
+}
+
+// The current screen over the scene (or over black during the intro); the
+// item under the pointer at (mx, my) slides out.
+void draw_menu_screen(double dt, int mx, int my)
+{
+    int w = screen_width, h = screen_height;
+    if (menu_time < INTRO_S) {
+        glColor4f(1, 1, 1, float(std::sin(menu_time * M_PI / INTRO_S)));
+        glTranslatef(float(w / 2 - large_font.width(INTRO) / 2), float(h / 2), 0);
+        large_font.draw(INTRO);
+    } else if (menu_screen == MENU_MAIN) {
+        update_items(MAIN_COLUMN.count, menu_item_at(MENU_MAIN, mx, my, w, h), dt);
+        draw_items(large_font, MAIN_ITEMS, MAIN_COLUMN);
+    } else if (menu_screen == MENU_HELP) {
+        draw_centred_text(small_font, HELP_TEXT, h / 2 - 250);
+    } else if (menu_screen == MENU_SETTINGS) {
+        std::string texts[3] = {settings_item_text(0), settings_item_text(1), settings_item_text(2)};
+        const char* labels[3] = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()};
+        update_items(SETTINGS_COLUMN.count, menu_item_at(MENU_SETTINGS, mx, my, w, h), dt);
+        draw_items(small_font, labels, SETTINGS_COLUMN);
+    } else {
+        char credits[512];
+        std::snprintf(credits, sizeof credits, CREDITS_TEXT, VERSION);
+        draw_centred_text(small_font, credits, h / 2);
+    }
+}
+
 // Every way out of the menu stops its music before the player goes away.
 struct LobbyMusic {
     Music music;
@@ -136,10 +264,10 @@ int menu_item_at(int screen, int x, int y, int width, int height)
     const MenuColumn* column = menu_column(screen);
     if (!column || x < width - column->right - COLUMN_REACH_LEFT)
         return -1;
-    // Each item answers over 50 pixels from a little above its text.
+    // Each item answers from a little above its text.
     int top = height - column->bottom - column->rise;
     for (int i = 0; i < column->count; i++)
-        if (top + column->spacing * i <= y && y <= top + column->spacing * i + 49)
+        if (top + column->spacing * i <= y && y < top + column->spacing * i + ITEM_ANSWER_PX)
             return i;
     return -1;
 }
@@ -206,100 +334,33 @@ bool main_menu()
 {
     LobbyMusic lobby;
     lobby.music.play("lobby.ogg", true, 1);
-    menu_screen = 0;
+    menu_screen = MENU_MAIN;
     menu_time = 0;
     uint32_t last = get_ticks();
     SDL_ShowCursor(1);
     reset_items();
     for (;;) {
-        SDL_Event event;
-        while (poll_event(event)) {
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
-                if (menu_screen != 0) {
-                    menu_screen = 0;
-                } else if (menu_time < 4) {
-                    menu_time = 4;
-                } else {
-                    stop_all_audio();
-                    return false;
-                }
-            } else if (event.type == SDL_MOUSEBUTTONDOWN) {
-                if (menu_time < 4) {
-                    menu_time = 4;
-                } else if (menu_screen == 0) {
-                    switch (selected_item) {
-                    case 0:
-                        stop_all_audio();
-                        return true;
-                    case 1:
-                        menu_screen = 1;
-                        break;
-                    case 2:
-                        reset_items();
-                        menu_screen = 2;
-                        break;
-                    case 3:
-                        menu_screen = 3;
-                        break;
-                    case 4:
-                        stop_all_audio();
-                        return false;
-                    default:
-                        break;
-                    }
-                } else if (menu_screen == 2) {
-                    if (selected_item == 0) {
-                        quality = (quality + 1) % 3;
-                    } else if (selected_item == 1) {
-                        antialiasing = !antialiasing;
-                    } else if (selected_item == 2) {
-                        reset_items();
-                        write_settings();
-                        menu_screen = 0;
-                    }
-                } else {
-                    menu_screen = 0;
-                }
-            }
+        // 1. Events: a choice that leaves the menu ends it here.
+        MenuAction action = handle_menu_events();
+        if (action != MENU_STAY) {
+            stop_all_audio();
+            return action == MENU_PLAY;
         }
+        // 2. The clock, at most a tenth of a second a frame.
         uint32_t now = get_ticks();
         double dt = (now - last) / 1000.0;
         dt = std::max(0.0, std::min(0.1, dt));
         last = now;
         menu_time += dt;
+        // 3. The frame: the scene once the intro is over, then the screen.
         int mx, my;
         get_mouse_state(&mx, &my);
-
-        if (menu_time > 4) {
+        if (menu_time > INTRO_S)
             draw_with_glow(quality, draw_menu_scene);
-        } else {
+        else
             glClear(GL_COLOR_BUFFER_BIT);
-        }
         pixel_projection();
-        int w = screen_width, h = screen_height;
-        if (menu_time < 4) {
-            glColor4f(1, 1, 1, float(std::sin(menu_time * M_PI * 0.25)));
-            glTranslatef(float(w / 2 - large_font.width(INTRO) / 2), float(h / 2), 0);
-            large_font.draw(INTRO);
-        } else if (menu_screen == 0) {
-            update_items(MAIN_COLUMN.count, menu_item_at(MENU_MAIN, mx, my, w, h), dt);
-            draw_items(large_font, MAIN_ITEMS, MAIN_COLUMN);
-        } else if (menu_screen == 1) {
-            glColor4f(1, 1, 1, 1);
-            glTranslatef(float(w / 2 - small_font.width(HELP_TEXT) / 2), float(h / 2 - 250), 0);
-            small_font.draw(HELP_TEXT);
-        } else if (menu_screen == 2) {
-            std::string texts[3] = {settings_item_text(0), settings_item_text(1), settings_item_text(2)};
-            const char* labels[3] = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()};
-            update_items(SETTINGS_COLUMN.count, menu_item_at(MENU_SETTINGS, mx, my, w, h), dt);
-            draw_items(small_font, labels, SETTINGS_COLUMN);
-        } else {
-            char credits[512];
-            std::snprintf(credits, sizeof credits, CREDITS_TEXT, VERSION);
-            glColor4f(1, 1, 1, 1);
-            glTranslatef(float(w / 2 - small_font.width(credits) / 2), float(h / 2), 0);
-            small_font.draw(credits);
-        }
+        draw_menu_screen(dt, mx, my);
         end_frame();
         if (!script_active())
             SDL_Delay(10);

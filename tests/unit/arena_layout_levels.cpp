@@ -1,13 +1,15 @@
 // The arena's layout against the built levels: everything the game puts
 // somewhere stands on a floor of the mesh its area names, the desk rows
-// stand on their tables and blocks from end to end, and the walkers' paths
-// run over floor without meeting a wall.
+// stand on their tables and blocks from end to end, the walkers' paths
+// run over floor without meeting a wall, and a player can walk every leg of
+// the scripted player's walk graph.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,6 +91,92 @@ layout::Area area_of_centre(const vec3& centre)
 }
 
 const char* const AREA_NAMES[3] = {"hall", "ring", "sauna"};
+
+// How far a walk spot's height may lie from a standing player's centre at
+// its x and z: less than the 45 between the hall's floor and its walkway.
+const double SPOT_HEIGHT_SLACK = 40;
+
+// A standing player's centre on the first ground (a face turned up) below
+// (x, y + slack, z) of a walk spot, within the slack of its height; false
+// without such ground. Faces turned down (the ceilings over the floors) are
+// looked through.
+bool stand_at(const layout::Spot& s, vec3* centre)
+{
+    World& w = *levels().worlds[area_of_centre(at(s))];
+    vec3 p = at(s) + vec3{0, float(SPOT_HEIGHT_SLACK), 0};
+    double depth = 2 * SPOT_HEIGHT_SLACK;
+    while (depth > 0) {
+        double t = 1;
+        const CollFace* face = nullptr;
+        if (!w.raytrace(p, {0, float(-depth), 0}, &t, &face, nullptr) || !face)
+            return false;
+        p.y -= float(depth * t);
+        if (face->normal.y > 0.5) {
+            *centre = {s.x, float(p.y + layout::PLAYER_RADIUS), s.z};
+            return true;
+        }
+        depth -= depth * t + 0.01;
+        p.y -= 0.01f;
+    }
+    return false;
+}
+
+struct WalkResult {
+    bool arrived = false;
+    int hops = 0;
+    vec3 last = {0, 0, 0};   // where the walk ended
+};
+
+// A player walking from one spot to another as the game moves him: facing
+// the goal with W held (acceleration 400 on the ground, the sideways drift
+// damped), falling, sliding along walls as a sphere of the player's radius,
+// in the world of the region his centre is in. Caught for a second, he
+// hops, as a player would on a step. Arrived when his centre comes within
+// `reach` of the goal on the ground plane, at a walk of 20 units a second
+// with 10 seconds to spare.
+
+WalkResult walk_leg(World* const worlds[3], const vec3& from, const vec3& goal, double reach)
+{
+    const double DT = 0.02;
+    const double WALK_ACCEL = 400, SIDE_DAMPING = 10, HOP_SPEED = 100;
+    Object walker;
+    walker.set_world(worlds[area_of_centre(from)]);
+    walker.set_position(from);
+    WalkResult result;
+    double distance = std::hypot(goal.x - from.x, goal.z - from.z);
+    double time_left = distance / 20 + 10;
+    double best = 1e30, since_best = 0;
+    for (; time_left > 0; time_left -= DT) {
+        const vec3& p = walker.m_pos;
+        double dx = goal.x - p.x, dz = goal.z - p.z;
+        double d = std::hypot(dx, dz);
+        if (d < reach) {
+            result.arrived = true;
+            break;
+        }
+        if (d < best - 1) {
+            best = d;
+            since_best = 0;
+        } else if ((since_best += DT) > 1 && walker.m_on_ground) {
+            walker.add_velocity({0, float(HOP_SPEED), 0});
+            result.hops++;
+            since_best = 0;
+        }
+        vec3 forward = {float(dx / d), 0, float(dz / d)};
+        vec3 right = {-forward.z, 0, forward.x};
+        vec3 a = {0, float(-GRAVITY), 0};
+        if (walker.m_on_ground)
+            a = a + forward * WALK_ACCEL - right * (SIDE_DAMPING * dot(right, walker.m_velocity));
+        walker.add_velocity(a * DT);
+        walker.advance(DT, layout::PLAYER_RADIUS);
+        World* w = worlds[area_of_centre(walker.m_pos)];
+        if (w != walker.world())
+            walker.set_world(w);
+    }
+    result.last = walker.m_pos;
+    walker.set_world(nullptr);
+    return result;
+}
 
 }  // namespace
 
@@ -224,6 +312,116 @@ TEST_F(ArenaLayoutLevels, EveryWalkerEdgeIsWalkable)
             }
             previous = knee;
         }
+    }
+}
+
+// The scripted player's walk graph. Its spots' heights only tell the floors
+// apart (the player steers by x and z), so a spot stands on the ground of
+// its area within SPOT_HEIGHT_SLACK of its height, with room for a player's
+// body there. Each leg can be walked either way by a player sphere under
+// the game's motion.
+TEST_F(ArenaLayoutLevels, EveryWalkSpotStandsOnGround)
+{
+    const float CHEST_Y = 6;
+    const double CHEST_RADIUS = 8;
+    // Spots at a fixture the player walks up against: the sauna's tap and
+    // the benches by the stove. Only their ground is checked.
+    const int AGAINST_FIXTURE[] = {layout::WALK_TAP, layout::WALK_BENCHES};
+    for (int i = 0; i < layout::WALK_SPOT_COUNT; i++) {
+        const layout::Spot& s = layout::WALK_SPOTS[i];
+        SCOPED_TRACE("walk spot " + std::to_string(i) + " at " + std::to_string(s.x) + " " + std::to_string(s.y) +
+                     " " + std::to_string(s.z));
+        vec3 centre;
+        ASSERT_TRUE(stand_at(s, &centre)) << "no ground";
+        if (std::find(std::begin(AGAINST_FIXTURE), std::end(AGAINST_FIXTURE), i) != std::end(AGAINST_FIXTURE))
+            continue;
+        // Nothing stands where his body is: a wall, a counter or a step
+        // may come up to the sphere's edge, but not into its upper half.
+        std::list<const CollFace*> touching;
+        world(area_of_centre(centre)).find_collisions(centre + vec3{0, CHEST_Y, 0}, CHEST_RADIUS, CollFaceSet(),
+                                                      &touching);
+        EXPECT_TRUE(touching.empty()) << touching.size() << " faces in the body of a player standing at " << centre.y;
+    }
+}
+
+TEST_F(ArenaLayoutLevels, EveryWalkLegIsWalkableBothWays)
+{
+    World* worlds[3] = {&world(layout::AREA_HALL), &world(layout::AREA_RING), &world(layout::AREA_SAUNA)};
+    for (int l = 0; l < layout::WALK_LEG_COUNT; l++) {
+        for (int way = 0; way < 2; way++) {
+            int a = layout::WALK_LEGS[l][way], b = layout::WALK_LEGS[l][1 - way];
+            SCOPED_TRACE("leg " + std::to_string(l) + ": spot " + std::to_string(a) + " to " + std::to_string(b));
+            vec3 start;
+            ASSERT_TRUE(stand_at(layout::WALK_SPOTS[a], &start));
+            WalkResult r = walk_leg(worlds, start, at(layout::WALK_SPOTS[b]), 10);
+            EXPECT_TRUE(r.arrived) << "stopped at " << r.last.x << " " << r.last.y << " " << r.last.z << " after "
+                                   << r.hops << " hops";
+        }
+    }
+}
+
+// Without the pack: the walk graph joins every spot to the start, and its
+// named places and open spots are spots of it.
+TEST(ArenaLayoutTables, WalkGraphJoinsEverySpot)
+{
+    std::vector<int> joined(layout::WALK_SPOT_COUNT, 0);
+    joined[0] = 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& leg : layout::WALK_LEGS) {
+            ASSERT_GE(std::min(leg[0], leg[1]), 0);
+            ASSERT_LT(std::max(leg[0], leg[1]), layout::WALK_SPOT_COUNT);
+            ASSERT_NE(leg[0], leg[1]);
+            if (joined[leg[0]] != joined[leg[1]]) {
+                joined[leg[0]] = joined[leg[1]] = 1;
+                grew = true;
+            }
+        }
+    }
+    for (int i = 0; i < layout::WALK_SPOT_COUNT; i++)
+        EXPECT_TRUE(joined[i]) << "spot " << i << " can not be reached from the start";
+    for (int s : layout::WALK_OPEN_SPOTS) {
+        EXPECT_GE(s, 0);
+        EXPECT_LT(s, layout::WALK_SPOT_COUNT);
+    }
+}
+
+// Where the scripted player does an errand, the game's mode for it applies,
+// and where it steps out to, none does.
+TEST(ArenaLayoutTables, WalkPlacesLieWhereTheirErrandsAre)
+{
+    const struct {
+        const char* name;
+        int spot;
+        const Region* region;
+        layout::Spot person;
+        double radius;   // the mode holds within this of the person, or 0
+    } places[] = {
+        {"ZAP burger", layout::WALK_BURGER, &burger_region, {}, 0},
+        {"Kruvo", layout::WALK_PIZZA, &pizza_region, {}, 0},
+        {"ES stand", layout::WALK_ES, &es_region, {}, 0},
+        {"battery stand", layout::WALK_BATTERY, &battery_region, {}, 0},
+        {"sauna benches", layout::WALK_BENCHES, &sauna_region, {}, 0},
+        {"sauna tap", layout::WALK_TAP, &sauna_region, {}, 0},
+        {"toilet", layout::WALK_TOILET, nullptr, layout::TOILETS[0], 13},
+        {"security guy", layout::WALK_SECURITY, nullptr, layout::SECURITY_GUY.pos, 30},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        vec3 centre = at(layout::WALK_SPOTS[p.spot]);
+        if (p.region)
+            EXPECT_TRUE(inside_region(*p.region, centre));
+        else
+            EXPECT_LT(length_sq(centre - at(p.person)), p.radius * p.radius);
+    }
+    const Region* shops[] = {&burger_region, &pizza_region, &es_region, &battery_region, &sauna_region};
+    for (int s : layout::WALK_OPEN_SPOTS) {
+        SCOPED_TRACE("open spot " + std::to_string(s));
+        vec3 centre = at(layout::WALK_SPOTS[s]);
+        for (const Region* r : shops)
+            EXPECT_FALSE(inside_region(*r, centre));
+        for (const layout::Spot& t : layout::TOILETS)
+            EXPECT_GE(length_sq(centre - at(t)), 13 * 13);
     }
 }
 
