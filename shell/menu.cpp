@@ -12,6 +12,7 @@
 #include "platform/asset_tables.h"
 #include "shell/menu.h"
 #include "platform/system.h"
+#include "render/draw2d.h"
 #include "render/gfx.h"
 #include "render/glow.h"
 #include "scripted/script.h"
@@ -78,16 +79,6 @@ const MenuColumn* menu_column(int screen)
     if (screen == MENU_SETTINGS)
         return &SETTINGS_COLUMN;
     return nullptr;
-}
-
-// Pixel projection, origin top left, y down.
-void pixel_projection()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, screen_width, screen_height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
 }
 
 
@@ -359,7 +350,7 @@ bool main_menu()
             draw_with_glow(quality, draw_menu_scene);
         else
             glClear(GL_COLOR_BUFFER_BIT);
-        pixel_projection();
+        begin_overlay(screen_width, screen_height);
         draw_menu_screen(dt, mx, my);
         end_frame();
         if (!script_active())
@@ -379,7 +370,7 @@ bool loading_step(int step)
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
             return false;
     glClear(GL_COLOR_BUFFER_BIT);
-    pixel_projection();
+    begin_overlay(screen_width, screen_height);
     char text[64];
     std::snprintf(text, sizeof text, "Loading: %d %%", step * 100 / LOADING_STEPS);
     glColor4f(1, 1, 1, 1);
