@@ -233,6 +233,8 @@ void sauna_click();
 void place_pail();
 void throw_water(double x);
 void draw_hud();
+// The results screen at the end of a won or lost game, over the last view.
+void draw_results(int play_seconds);
 
 // The to-do list: the entries the state calls for and their places on the
 // paper. The paper holds about six entries; when more are due, the least

@@ -37,6 +37,7 @@ void start_compo()
     }
     game().needs.value[NEED_SUCCESS] = std::max(0.0, s);
     std::printf("calc score\n");
+    game().results.push_back({0, game().needs.value[NEED_SUCCESS]});
     std::fflush(stdout);
 }
 
@@ -63,7 +64,11 @@ void compo_step(double dt)
     double new_t = old_t - dt;
     game().level.timer = new_t;
     if (new_t < 0) {
-        if (stars(game().needs.motivation) == 0 || game().level.index == LEVELS - 1) {
+        int earned = stars(game().needs.motivation);
+        if (!game().results.empty())
+            game().results.back().stars = earned;
+        if (earned == 0 || game().level.index == LEVELS - 1) {
+            game().end = earned == 0 ? GAME_LOST : GAME_WON;
             game().quit_requested = true;
             return;
         }

@@ -335,7 +335,7 @@ std::vector<TodoEntry> todo_entries()
         {{"Talk to security to\nimprove your success!", 70, 2}, game().needs.value[NEED_SUCCESS] < LOW_NEED},
         {{"You feel tired.\nDrink some ES!", 70, 2}, game().needs.value[NEED_SLEEP] < LOW_NEED},
         {{"Visit sauna to\nwash the sweat off.", 70, 2}, game().needs.value[NEED_HYGIENE] < LOW_NEED},
-        {{"Press P to skip\nto the compo now.", 70, 5},
+        {{"P skips the wait, but\nthe desks stay on!", 70, 5},
          game().level.timer > COMPO_START_TIME && game().level.index == 0},
     };
     std::vector<TodoEntry> due;
@@ -367,6 +367,51 @@ std::vector<TodoLine> layout_todo(const std::vector<TodoEntry>& entries, int pap
             y += entries[i].step_px;
         }
     return lines;
+}
+
+void draw_results(int play_seconds)
+{
+    const GameState& g = game();
+    int w = screen_width, h = screen_height;
+    const int LINE_PX = 26;
+    int rows = int(g.results.size());
+    int panel_w = std::min(w - 20, 620), panel_h = 230 + LINE_PX * rows;
+    int left = (w - panel_w) / 2, top = std::max(10, (h - panel_h) / 2);
+    draw_rect(left, top, panel_w, panel_h, {0, 0, 0, 0.75f});
+
+    char line[128];
+    if (g.end == GAME_WON)
+        std::snprintf(line, sizeof line, "You made it through the party!");
+    else
+        std::snprintf(line, sizeof line, "Your motivation ran out at the %s compo", compos[g.level.index].name);
+    centred(small_font, top + 20, line, g.end == GAME_WON ? Color{1, 0.8f, 0.5f, 1} : Color{1, 0.4f, 0.4f, 1});
+
+    // One row per compo scored: its name, its stars and the NOXA success
+    // its scoring left.
+    int y = top + 70;
+    const int name_x = left + 30, stars_x = left + 300, success_x = left + 420;
+    text(small_font, name_x, y, "Compo", {0.7f, 0.7f, 0.7f, 1});
+    text(small_font, stars_x, y, "Stars", {0.7f, 0.7f, 0.7f, 1});
+    text(small_font, success_x, y, "NOXA success", {0.7f, 0.7f, 0.7f, 1});
+    for (int i = 0; i < rows; i++) {
+        y += LINE_PX;
+        const CompoResult& r = g.results[size_t(i)];
+        std::snprintf(line, sizeof line, "%d. %s", i + 1, compos[i].name);
+        text(small_font, name_x, y, line);
+        std::snprintf(line, sizeof line, "%s", r.stars >= 3 ? "* * *" : r.stars == 2 ? "* *" : r.stars == 1 ? "*" : "-");
+        text(small_font, stars_x, y, line, r.stars > 0 ? Color{1, 0.8f, 0.5f, 1} : Color{1, 0.4f, 0.4f, 1});
+        std::snprintf(line, sizeof line, "%.0f", r.success);
+        text(small_font, success_x, y, line);
+    }
+
+    y += LINE_PX * 2;
+    std::snprintf(line, sizeof line, "Level reached: %d of %d", g.level.index + 1, LEVELS);
+    text(small_font, name_x, y, line);
+    std::snprintf(line, sizeof line, "ByteMoney earned: %d", g.work.money_earned);
+    text(small_font, name_x, y + LINE_PX, line);
+    std::snprintf(line, sizeof line, "Play time: %d:%02d", play_seconds / 60, play_seconds % 60);
+    text(small_font, name_x, y + 2 * LINE_PX, line);
+    centred(small_font, top + panel_h - 34, "Click or press Escape for the menu", {0.7f, 0.7f, 0.7f, 1});
 }
 
 void draw_hud()

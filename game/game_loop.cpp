@@ -270,8 +270,10 @@ void handle_event(const SDL_Event& event)
         toggle_third_person();
         break;
     case SDLK_y:
-        if (game().overlay.paused)
+        if (game().overlay.paused) {
+            game().end = GAME_LEFT;
             game().quit_requested = true;
+        }
         break;
     default:
         break;
@@ -324,6 +326,30 @@ void update_rules(double dt)
         detect_mode();
 }
 
+namespace {
+
+// The results screen after the last compo or a lost one: the last view,
+// still, under the results, until a click or Escape.
+void show_results(int play_seconds)
+{
+    SDL_ShowCursor(1);
+    for (;;) {
+        SDL_Event event;
+        while (poll_event(event)) {
+            if ((event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) ||
+                (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+                return;
+        }
+        SceneView view = scene_view();
+        draw_with_glow(quality, [&view](int glow) { render_scene(view, glow); });
+        begin_overlay(screen_width, screen_height);
+        draw_results(play_seconds);
+        end_frame();
+    }
+}
+
+}  // namespace
+
 void run_game()
 {
     // The worlds are loaded and dressed in the program's first game.
@@ -337,6 +363,7 @@ void run_game()
     uint32_t start_ticks = get_ticks();
     game().view.previous_ticks = start_ticks;
     game().view.mouse_warped = false;
+    int play_seconds = 0;
 
     {
         // However the game ends, no object stays in a world and no music
@@ -372,6 +399,9 @@ void run_game()
             draw_hud();
             end_frame();
         }
+        play_seconds = int((get_ticks() - start_ticks) / 1000u);
+        if (game().end == GAME_WON || game().end == GAME_LOST)
+            show_results(play_seconds);
     }
-    send_usage_report(int((get_ticks() - start_ticks) / 1000u), game().level.index);
+    send_usage_report(play_seconds, game().level.index);
 }

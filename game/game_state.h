@@ -96,6 +96,7 @@ struct NeedState {
 // The work jobs: pay, the counter order, the security job.
 struct WorkState {
     int money = 5;                 // ByteMoney: earned by work, spent at the stands
+    int money_earned = 0;          // all that work paid in this game
     int held_item = -1;            // counter item carried, -1 none
     int order[4] = {ITEM_TRAY, -1, -1, -1};   // counter order: tray, dish, drink, side or -1
     int orders_done = 0;           // orders served since the last pay, 0..9
@@ -160,10 +161,22 @@ struct MediaState {
     double radio_left = 0;         // game seconds of the radio's clip still to play
 };
 
+// How a game ended: its last compo passed, a compo without a star, or the
+// player left it (Y on the pause screen).
+enum GameEnd { GAME_PLAYING, GAME_WON, GAME_LOST, GAME_LEFT };
+
+// A compo as it was scored at its level's end.
+struct CompoResult {
+    int stars = 0;
+    double success = 0;            // the NOXA success need after the compo's scoring
+};
+
 struct GameState {
     GameMode mode = MODE_ROAM;     // by the player's place (detect_mode) and some clicks
     bool running = false;          // between the game's set-up and its clean-up
     bool quit_requested = false;   // the game ends after this frame (last compo, no star, Y)
+    GameEnd end = GAME_PLAYING;
+    std::vector<CompoResult> results;   // one per compo scored, in order
     World* world = &outer_world;   // the world the player is in
     Object player;
     LevelState level;

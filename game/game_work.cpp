@@ -52,6 +52,7 @@ void complete_order()
             game().overlay.toolbar_trigger = true;
         }
         game().work.money += 5;
+        game().work.money_earned += 5;
         game().work.orders_done = 0;
     }
     clear_tray();

@@ -135,6 +135,21 @@ void draw_triangle(double x, double y, double angle_rad, const float corners[6],
     glEnd();
 }
 
+void draw_rect(double x, double y, double width, double height, const Color& c)
+{
+    at(x, y);
+    color(c);
+    GLState state;
+    state.enable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(0, float(height));
+    glVertex2f(float(width), float(height));
+    glVertex2f(float(width), 0);
+    glEnd();
+}
+
 void draw_line(double x, double y, const float ends[4], float width_px, const Color& c)
 {
     at(x, y);

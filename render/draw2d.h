@@ -50,3 +50,5 @@ void draw_triangle(double x, double y, double angle_rad, const float corners[6],
 // A line between ends (x0, y0, x1, y1) around (x, y). The line width stays
 // set afterwards.
 void draw_line(double x, double y, const float ends[4], float width_px, const Color& c);
+// A filled rectangle, blended by c's alpha.
+void draw_rect(double x, double y, double width, double height, const Color& c);

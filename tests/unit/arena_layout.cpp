@@ -151,17 +151,16 @@ TEST(ArenaRows, CurvedRowTurnsByCurveOverCount)
         GTEST_SKIP() << "no built pack";
     load_game_sounds();
     load_game_models();
-    game().arena.desks.clear();
+    Arena arena;
     std::vector<Desk*> speaker_spots;
-    place_desk_row(game().arena, 10, false, {0, 0, 0}, M_PI / 4, -M_PI / 4, &speaker_spots);
+    place_desk_row(arena, 10, false, {0, 0, 0}, M_PI / 4, -M_PI / 4, &speaker_spots);
     EXPECT_TRUE(speaker_spots.empty());   // no crowd row, no speaker spot
-    ASSERT_EQ(game().arena.desks.size(), 10u);
-    auto it = game().arena.desks.begin();
+    ASSERT_EQ(arena.desks.size(), 10u);
+    auto it = arena.desks.begin();
     for (int i = 0; i < 10; i++, ++it)
         EXPECT_NEAR(it->yaw, M_PI / 4 - i * M_PI / 40, 1e-5);
-    for (Desk& d : game().arena.desks) {
+    for (Desk& d : arena.desks) {
         EXPECT_EQ(d.person.m_model, nullptr);   // not a crowd row
         EXPECT_EQ(d.speaker.m_model, nullptr);
     }
-    game().arena.clear();
 }

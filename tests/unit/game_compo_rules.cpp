@@ -125,7 +125,13 @@ protected:
             add_desk(game().arena.desks, spec);
         game().needs.value[NEED_SUCCESS] = success;
         game().level.timer = 20.05;
+        size_t scored = game().results.size();
         compo_step(0.1);
+        // The results screen keeps what the scoring left.
+        EXPECT_EQ(game().results.size(), scored + 1);
+        if (game().results.size() == scored + 1) {
+            EXPECT_EQ(game().results.back().success, game().needs.value[NEED_SUCCESS]);
+        }
         return game().needs.value[NEED_SUCCESS];
     }
 };
@@ -372,17 +378,27 @@ TEST_F(CompoRules, GameEnds)
         int level;
         double motivation;
         bool ends;
+        GameEnd end;
+        int stars;
     } cases[] = {
-        {0, 26, false}, {0, 25.9, true}, {4, 0, true}, {9, 26, false}, {10, 100, true}, {10, 26, true},
+        {0, 26, false, GAME_PLAYING, 1}, {0, 25.9, true, GAME_LOST, 0}, {4, 0, true, GAME_LOST, 0},
+        {9, 26, false, GAME_PLAYING, 1}, {10, 100, true, GAME_WON, 3},  {10, 26, true, GAME_WON, 1},
+        {10, 25.9, true, GAME_LOST, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " motivation " << c.motivation);
         reset_game_state();
         game().level.index = c.level;
         game().needs.motivation = c.motivation;
+        // The compo's scoring left this success; the level's end adds the stars.
+        game().results.push_back({0, 42});
         game().level.timer = 0.05;
         std::string what = step(0.1);
         EXPECT_EQ(game().quit_requested, c.ends);
+        EXPECT_EQ(game().end, c.end);
+        ASSERT_EQ(game().results.size(), 1u);
+        EXPECT_EQ(game().results[0].stars, c.stars);
+        EXPECT_EQ(game().results[0].success, 42);
         EXPECT_EQ(game().level.index, c.ends ? c.level : c.level + 1);
         EXPECT_EQ(game().tools.credits, c.ends ? 1 : 2);
         if (c.ends) {

@@ -147,7 +147,7 @@ TEST(PureRules, UpgradeValues)
 
 TEST(PureRules, ParticlesRiseAndDie)
 {
-    game().visitors.particles.clear();
+    reset_game_state();
     add_particle({0, 0, 0}, {0, 0, 0}, 1, 1, 1, 0.5f);
     for (int i = 0; i < 100; i++)
         particle_step(0.01);

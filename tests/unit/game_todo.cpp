@@ -21,7 +21,7 @@ const char* const BATHROOM = "Find a bathroom.";
 const char* const SUCCESS = "Talk to security to\nimprove your success!";
 const char* const TIRED = "You feel tired.\nDrink some ES!";
 const char* const SAUNA = "Visit sauna to\nwash the sweat off.";
-const char* const SKIP = "Press P to skip\nto the compo now.";
+const char* const SKIP = "P skips the wait, but\nthe desks stay on!";
 
 const int PAPER_PX = 512;   // "todo.png"
 const int FAST_MUSIC = 1;   // a compo that leaves the lights on

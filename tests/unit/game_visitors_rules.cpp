@@ -326,7 +326,7 @@ TEST_F(PureSleeperCycle, RatesOfWakingAndComingBack)
 
 class PureWalkers : public ::testing::Test {
 protected:
-    void SetUp() override { game().visitors.walkers.clear(); }
+    void SetUp() override { reset_game_state(); }
     void TearDown() override
     {
         for (Walker& w : game().visitors.walkers)
