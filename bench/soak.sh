@@ -101,13 +101,21 @@ frames=${frames:-0}
 # scratch comes and goes, free pages go back every ten seconds), so one
 # sample is a poor base. SOAK_BASE=first (the default) compares the highest
 # sample after the first level with the first one after it; SOAK_BASE=halves,
-# for short runs, compares the highest sample of the second half of the play
-# after the first level with the highest of its first half, which a leak
-# (memory growing with playing time) fails and a single first-seen step
-# does not.
+# for short runs, compares the median sample of the second half of the play
+# after the first level with the median of its first half. A leak (memory
+# growing with playing time) lifts the second half's median; a peak of the
+# driver's scratch, which may fall into either half (the compo's film always
+# plays at the end), does not.
 if [ "${SOAK_BASE:-first}" = halves ]; then
-  rule="highest in the first half of the play after the first level"
-  read -r base high <<< "$(awk '$2 >= 1 { v[n++] = $3 } END { if (n < 2) exit; for (i = 0; i < n; i++) if (i < n / 2) { if (v[i] > b) b = v[i] } else if (v[i] > h) h = v[i]; print b, h }' samples.txt)"
+  rule="median in the first half of the play after the first level"
+  read -r base high <<< "$(awk '$2 >= 1 { v[n++] = $3 }
+    function median(from, to,   m, i, j, t, a) {
+      m = 0
+      for (i = from; i < to; i++) a[m++] = v[i]
+      for (i = 1; i < m; i++) for (j = i; j > 0 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return m % 2 ? a[(m - 1) / 2] : (a[m / 2 - 1] + a[m / 2]) / 2
+    }
+    END { if (n < 4) exit; h = int(n / 2); print median(0, h), median(h, n) }' samples.txt)"
 else
   rule="after the first level"
   read -r base high <<< "$(awk '$2 >= 1 { if (base == "") base = $3; if ($3 > high) high = $3 } END { print base, high }' samples.txt)"
@@ -117,7 +125,9 @@ if [ -z "$base" ]; then
   fail=1
 else
   growth=$(awk -v b="$base" -v h="$high" 'BEGIN { printf "%.1f", 100 * (h - b) / b }')
-  echo "soak: $((frames / 600)) minutes of game time, $frames frames, $levels levels; resident memory $rule $base MB, highest later $high MB (growth $growth %)"
+  later="highest later"
+  [ "${SOAK_BASE:-first}" = halves ] && later="median in the second half"
+  echo "soak: $((frames / 600)) minutes of game time, $frames frames, $levels levels; resident memory $rule $base MB, $later $high MB (growth $growth %)"
   awk -v g="$growth" 'BEGIN { exit !(g < 5) }' || { echo "soak: memory grew by $growth %"; fail=1; }
 fi
 exit "$fail"
