@@ -29,6 +29,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that skipped before making its game state has none to tidy.
+        if (!has_game())
+            return;
         stop_all_audio();
         arena_world.remove_all_objects();
         outer_world.remove_all_objects();

@@ -88,6 +88,9 @@ protected:
 
     void TearDown() override
     {
+        // A test that skipped before making its game state has none to tidy.
+        if (!has_game())
+            return;
         game().media.compo_music.stop();
         game().media.radio_music.stop();
         game().media.screen_video.stop();

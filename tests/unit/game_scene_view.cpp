@@ -24,7 +24,11 @@ protected:
         saved_world = game().world;
     }
 
-    void TearDown() override { game().world = saved_world; }
+    void TearDown() override
+    {
+        if (has_game())
+            game().world = saved_world;
+    }
 
     World* saved_world = nullptr;
 };

@@ -50,6 +50,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that skipped before making its game state has none to tidy.
+        if (!has_game())
+            return;
         stop_all_audio();
         if (m_device_was_open)
             init_audio();
@@ -230,6 +233,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that skipped before making its game state has none to tidy.
+        if (!has_game())
+            return;
         for (Sleeper& s : game().arena.sleepers)
             s.obj.set_world(nullptr);
         game().arena.sleepers.clear();
@@ -329,6 +335,9 @@ protected:
     void SetUp() override { reset_game_state(); }
     void TearDown() override
     {
+        // A test that skipped before making its game state has none to tidy.
+        if (!has_game())
+            return;
         for (Walker& w : game().visitors.walkers)
             w.obj.set_world(nullptr);
         game().visitors.walkers.clear();

@@ -125,6 +125,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that skipped before making its game state has none to tidy.
+        if (!has_game())
+            return;
         stop_all_audio();
         if (m_device_was_open)
             init_audio();
