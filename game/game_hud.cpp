@@ -380,11 +380,12 @@ void draw_results(int play_seconds)
     draw_rect(left, top, panel_w, panel_h, {0, 0, 0, 0.75f});
 
     char line[128];
-    if (g.end == GAME_WON)
-        std::snprintf(line, sizeof line, "You made it through the party!");
-    else
+    if (g.end == GAME_WON) {
+        centred(small_font, top + 20, "You made it through the party!", {1, 0.8f, 0.5f, 1});
+    } else {
         std::snprintf(line, sizeof line, "Your motivation ran out at the %s compo", compos[g.level.index].name);
-    centred(small_font, top + 20, line, g.end == GAME_WON ? Color{1, 0.8f, 0.5f, 1} : Color{1, 0.4f, 0.4f, 1});
+        centred(small_font, top + 20, line, {1, 0.4f, 0.4f, 1});
+    }
 
     // One row per compo scored: its name, its stars and the NOXA success
     // its scoring left.
@@ -398,8 +399,9 @@ void draw_results(int play_seconds)
         const CompoResult& r = g.results[size_t(i)];
         std::snprintf(line, sizeof line, "%d. %s", i + 1, compos[i].name);
         text(small_font, name_x, y, line);
-        std::snprintf(line, sizeof line, "%s", r.stars >= 3 ? "* * *" : r.stars == 2 ? "* *" : r.stars == 1 ? "*" : "-");
-        text(small_font, stars_x, y, line, r.stars > 0 ? Color{1, 0.8f, 0.5f, 1} : Color{1, 0.4f, 0.4f, 1});
+        static const char* const STAR_MARKS[4] = {"-", "*", "* *", "* * *"};
+        text(small_font, stars_x, y, STAR_MARKS[std::min(r.stars, 3)],
+             r.stars > 0 ? Color{1, 0.8f, 0.5f, 1} : Color{1, 0.4f, 0.4f, 1});
         std::snprintf(line, sizeof line, "%.0f", r.success);
         text(small_font, success_x, y, line);
     }
